@@ -77,7 +77,8 @@ TEST_F(CurlHttpClientTest, PostBodyAndContentTypeArriveIntact) {
     HttpRequest r = get(Port::Trusted, "/echo");
     r.method = "POST";
     r.contentType = "application/x-www-form-urlencoded";
-    r.body = std::string("a=1&b=%26%3D%2B%25&c=\xC8\x99\x00tail", 30);
+    static const char body[] = "a=1&b=%26%3D%2B%25&c=\xC8\x99\x00tail";
+    r.body = std::string(body, sizeof body - 1);  // with the NUL inside
     auto answer = run(client, r);
     ASSERT_TRUE(answer);
     ASSERT_TRUE(answer->ok()) << answer->error;
