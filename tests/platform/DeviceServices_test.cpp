@@ -39,6 +39,10 @@ TEST(LinkPolicy, OpensWebAndStoreAddressesAndRefusesTheRest) {
         {"https://site.test/\n--new-window", false},
         {"https://site.test/\x1b[2J", false},
         {"https://site.test/\x7f", false},
+        {"https://site.test/`id`", false},
+        {"https://site.test/\"x\"", false},
+        {"https://site.test/\xC8\x99", false},
+        {"https://site.test/%C8%99?a=1&b=(2)#top", true},
         {"", false},
         {"https://site.test/" + std::string(LinkPolicy::kMaxLength, 'a'), false},
     };

@@ -30,9 +30,12 @@ LinkPolicy LinkPolicy::fromSettings(const Settings& settings) {
 
 bool LinkPolicy::allows(std::string_view url) const {
     if (url.empty() || url.size() > kMaxLength) return false;
-    for (char ch : url) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7F) return false;
+    // Only the characters a URL may hold raw (RFC 3986); anything else must come
+    // percent-encoded, which also keeps quotes and back-ticks away from the opener script.
+    static constexpr std::string_view punctuation = "-._~:/?#[]@!$&'()*+,;=%";
+    for (char c : url) {
+        bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && punctuation.find(c) == std::string_view::npos) return false;
     }
     if (webAddress(url, "https://") || webAddress(url, "http://")) return true;
     constexpr std::string_view market = "market://details?id=";

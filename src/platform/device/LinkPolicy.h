@@ -2,7 +2,8 @@
 // opens one. Allowed: https:// and http:// addresses with a host, the store review link
 // ("market://details?id=..."), and the App Store link that starts with the prefix of the
 // setting `APP_STORE_BASE_URI`. Refused: every other scheme (file:, javascript:, data:, ...),
-// addresses with control characters or spaces, and overlong ones. The address travels as one
+// addresses with control characters, spaces or any other character that a URL may not hold
+// raw (quotes, back-ticks, non-ASCII: callers percent-encode), and overlong ones. The address travels as one
 // argument of an argument vector, never through a shell.
 #pragma once
 

@@ -249,7 +249,8 @@ void CurlHttpClient::poll() {
     if (multi_ && !active_.empty()) {
         auto* multi = static_cast<CURLM*>(multi_);
         int running = 0;
-        curl_multi_perform(multi, &running);
+        CURLMcode rc = curl_multi_perform(multi, &running);
+        if (rc != CURLM_OK) log::warning(kComponent, std::string("transfers stalled: ") + curl_multi_strerror(rc));
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;

@@ -5,7 +5,8 @@
 // when one is named, else the system store). Only https:// is accepted, and redirects are
 // followed only to https://; plain http:// is accepted only when the client is built to
 // allow it (the test peer's tunnel). Every transfer has a connect and a total time-out and a
-// cap on the reply size, so a hung or endless reply never piles up.
+// cap on the reply size, so a hung or endless reply never piles up. Callbacks may send and
+// cancel; the client must not be destroyed from inside one of them.
 #pragma once
 
 #include <cstdint>
