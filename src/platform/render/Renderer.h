@@ -1,0 +1,58 @@
+// Draws a display tree with Cairo into an ARGB32 image surface the size of the stage, for
+// the window (uploaded as a texture) or a PNG file; and draws any subtree into a new Image
+// (snapshots of rows and hand views). Masks clip to what the mask draws; alpha below 1 on a
+// container, tints and masks draw the subtree into a group first.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Image.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Geometry.h"
+
+namespace platform {
+
+class Stage;
+
+class Renderer {
+public:
+    Renderer(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Clears to `background` (0xRRGGBB, opaque) and draws the stage's tree.
+    void render(const Stage& stage, std::uint32_t background = 0x000000);
+    cairo_surface_t* surface() const { return surface_; }
+    const std::uint32_t* pixels() const;
+    int strideBytes() const;
+    Image image() const;
+    bool writePng(const std::string& path, std::string* error = nullptr) const;
+
+    // Draws `node` and its children onto the context, whose current matrix is the node's
+    // own space (the node's placement is not applied). `base` maps stage space to the
+    // context's device space, for masks that sit elsewhere in the tree.
+    static void drawTree(cairo_t* cr, const DisplayObject& node, const Matrix& base, bool applyOwnPlacement);
+
+private:
+    int width_;
+    int height_;
+    cairo_surface_t* surface_ = nullptr;
+};
+
+// Draws a subtree into a new picture `width` x `height`, transparent where nothing is
+// drawn. The node's own placement is ignored; `matrix` places its content (identity: the
+// node's origin at the picture's top-left).
+Image snapshot(const DisplayObject& node, int width, int height, const Matrix& matrix = Matrix{});
+
+// Writes a picture as PNG; false and the reason in `error` on failure.
+bool writePng(const Image& image, const std::string& path, std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+using namespace platform;
+
+TEST(Runtime, StepsFramesOnAManualClockAndFiresTimersExactly) {
+    ManualClock clock(1000);
+    Runtime rt(Runtime::Options{}, clock);
+    std::vector<std::int64_t> ticks;
+    rt.timers().repeat(100, [&] { ticks.push_back(clock.nowMs() - 1000); });
+    int frames = 0;
+    auto root = std::make_shared<Sprite>();
+    rt.stage().addChild(root);
+    root->addEventListener(events::kEnterFrame, [&](Event&) { ++frames; });
+
+    rt.step(30);
+    EXPECT_EQ(clock.nowMs(), 2000);  // 30 frames are exactly one second
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(rt.frameCount(), 30u);
+    ASSERT_EQ(ticks.size(), 10u);
+    // Each tick runs in the first frame at or after its due time.
+    EXPECT_EQ(ticks.front(), 100);
+    EXPECT_EQ(ticks.back(), 1000);
+    rt.step(3);
+    EXPECT_EQ(clock.nowMs(), 2100);
+    EXPECT_EQ(ticks.size(), 11u);
+}
+
+TEST(Runtime, OneFrameRunsInputPollersTimersThenFrameEvent) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{}, clock);
+    std::vector<std::string> order;
+    auto root = std::make_shared<Sprite>();
+    rt.stage().addChild(root);
+    root->addEventListener(events::kEnterFrame, [&](Event&) { order.push_back("frame"); });
+    rt.timers().once(0, [&] { order.push_back("timer"); });
+    rt.addPoller([&] { order.push_back("poll"); });
+    rt.step();
+    EXPECT_EQ(order, (std::vector<std::string>{"poll", "timer", "frame"}));
+}
+
+TEST(Runtime, PollersMayBeAddedAndRemovedWhilePolling) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{}, clock);
+    std::vector<std::string> ran;
+    Runtime::PollerId second = 0;
+    Runtime::PollerId first = rt.addPoller([&] {
+        ran.push_back("first");
+        rt.removePoller(second);
+        rt.removePoller(first);
+        rt.addPoller([&] { ran.push_back("late"); });
+    });
+    second = rt.addPoller([&] { ran.push_back("second"); });
+    rt.step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    rt.step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "late"}));
+}
+
+TEST(Runtime, RunStopsAfterFramesOrQuit) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{}, clock);
+    EXPECT_EQ(rt.run(5), 5u);
+    rt.timers().once(100, [&] { rt.quit(); });
+    EXPECT_EQ(rt.run(), 3u);  // frames at 133, 167 ms... the quit comes in the frame at >= 100 ms
+    EXPECT_TRUE(rt.quitRequested());
+}
+
+TEST(Runtime, InjectedPointerEventsReachTheScene) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{.headless = true, .width = 400, .height = 300}, clock);
+    EXPECT_EQ(rt.stage().stageWidth(), 400);
+    auto button = std::make_shared<Sprite>();
+    button->graphics().beginFill(0xFFFFFF);
+    button->graphics().drawRect(0, 0, 50, 50);
+    rt.stage().addChild(button);
+    int clicks = 0;
+    button->addEventListener(events::kClick, [&](Event&) { ++clicks; });
+    rt.stage().pointerDown(10, 10);
+    rt.stage().pointerUp(10, 10);
+    rt.step();
+    EXPECT_EQ(clicks, 1);
+}
