@@ -1,0 +1,19 @@
+// Feeds arbitrary bytes to the local store's value decoder; whatever decodes must encode
+// and decode again to the same value.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/store/StoredValueCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    auto value = platform::decodeStoredValue(bytes);
+    if (!value) return 0;
+    std::string again;
+    if (!platform::encodeStoredValue(*value, again)) std::abort();
+    auto back = platform::decodeStoredValue(again);
+    if (!back || !(*back == *value)) std::abort();
+    return 0;
+}

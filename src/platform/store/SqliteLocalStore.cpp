@@ -1,0 +1,286 @@
+#include "platform/store/SqliteLocalStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/store/StoredValueCodec.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kComponent = "store";
+constexpr int kApplicationId = 0x504b5354;  // marks our files among SQLite databases
+constexpr int kSchemaVersion = 1;
+
+// Why an open failed: a damaged or foreign file is set aside, anything else is not.
+enum class OpenFailure { None, Damaged, Unavailable };
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return stmt != nullptr; }
+};
+
+bool isDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string describe(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// Runs statements that return no rows we need.
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Reads one integer or text pragma; false on error (with the code in `rc`).
+bool pragmaInt(sqlite3* db, const char* sql, long long& value, int& rc) {
+    Statement st(db, sql);
+    if (!st) {
+        rc = sqlite3_errcode(db);
+        return false;
+    }
+    rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_ROW) return false;
+    value = sqlite3_column_int64(st.stmt, 0);
+    rc = SQLITE_OK;
+    return true;
+}
+
+bool pragmaText(sqlite3* db, const char* sql, std::string& value, int& rc) {
+    Statement st(db, sql);
+    if (!st) {
+        rc = sqlite3_errcode(db);
+        return false;
+    }
+    rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_ROW) return false;
+    const unsigned char* t = sqlite3_column_text(st.stmt, 0);
+    value = t ? reinterpret_cast<const char*>(t) : "";
+    rc = SQLITE_OK;
+    return true;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+// Renames the file and its journal companions with a ".corrupt-<time>" suffix.
+std::string setAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string suffix = ".corrupt-" + utcStamp();
+    std::error_code ec;
+    for (int n = 1; fs::exists(path + suffix, ec) && n < 1000; ++n) suffix = ".corrupt-" + utcStamp() + "-" + std::to_string(n);
+    for (const char* companion : {"-wal", "-shm", "-journal"}) {
+        std::string from = path + companion;
+        if (fs::exists(from, ec)) fs::rename(from, path + suffix + companion, ec);
+    }
+    fs::rename(path, path + suffix, ec);
+    if (ec) return "";
+    return path + suffix;
+}
+
+class SqliteObject final : public StoredObject {
+public:
+    SqliteObject(std::string name, std::string path) : StoredObject(std::move(name)), path_(std::move(path)) {
+        std::string why;
+        OpenFailure failure = openAndLoad(why);
+        if (failure == OpenFailure::Damaged) {
+            close();
+            std::string aside = setAside(path_);
+            if (aside.empty()) {
+                log::error(kComponent, "store '" + this->name() + "' is unreadable (" + why + ") and could not be set aside");
+                unavailable_ = "store file is damaged and could not be set aside";
+                return;
+            }
+            log::warning(kComponent, "store '" + this->name() + "' was unreadable (" + why + "); moved to " + aside +
+                                         " and starting empty");
+            data = Value::object();
+            failure = openAndLoad(why);
+        }
+        if (failure != OpenFailure::None) {
+            close();
+            unavailable_ = why;
+            log::error(kComponent, "store '" + this->name() + "' cannot be opened: " + why);
+        }
+    }
+    ~SqliteObject() override { close(); }
+
+    FlushResult flush() override {
+        if (!db_) return FlushResult::failure("store unavailable: " + unavailable_);
+        if (!data.isObject()) return FlushResult::failure("store data is not an object");
+
+        // Encode first, so that a value that cannot be stored leaves the file untouched.
+        std::vector<std::pair<const std::string*, std::string>> rows;
+        const ValueObject& obj = data.objectRef();
+        rows.reserve(obj.size());
+        for (const auto& [key, value] : obj) {
+            std::string bytes, why;
+            if (!encodeStoredValue(value, bytes, &why)) return FlushResult::failure("key '" + key + "': " + why);
+            rows.emplace_back(&key, std::move(bytes));
+        }
+
+        if (exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return FlushResult::failure(describe(db_));
+        auto rollback = [this](std::string why) {
+            exec(db_, "ROLLBACK");
+            return FlushResult::failure(std::move(why));
+        };
+        if (exec(db_, "DELETE FROM entries") != SQLITE_OK) return rollback(describe(db_));
+        Statement insert(db_, "INSERT INTO entries(pos, key, value) VALUES(?, ?, ?)");
+        if (!insert) return rollback(describe(db_));
+        long long pos = 0;
+        for (const auto& [key, bytes] : rows) {
+            sqlite3_bind_int64(insert.stmt, 1, pos++);
+            sqlite3_bind_text(insert.stmt, 2, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+            sqlite3_bind_blob(insert.stmt, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+            if (sqlite3_step(insert.stmt) != SQLITE_DONE) return rollback(describe(db_));
+            sqlite3_reset(insert.stmt);
+            sqlite3_clear_bindings(insert.stmt);
+        }
+        if (exec(db_, "COMMIT") != SQLITE_OK) return rollback(describe(db_));
+        return FlushResult::success();
+    }
+
+private:
+    void close() {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    OpenFailure fail(int rc, std::string& why) {
+        why = describe(db_);
+        return isDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
+    }
+
+    OpenFailure openAndLoad(std::string& why) {
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, why);
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 100);
+
+        long long appId = 0, version = 0, tables = 0;
+        if (!pragmaInt(db_, "PRAGMA application_id", appId, rc) || !pragmaInt(db_, "PRAGMA user_version", version, rc) ||
+            !pragmaInt(db_, "SELECT count(*) FROM sqlite_master", tables, rc))
+            return fail(rc, why);
+
+        // Look before writing anything: switching the journal mode rewrites the file header.
+        if (appId == 0 && version == 0 && tables == 0) {
+            OpenFailure f = useWal(why);
+            return f == OpenFailure::None ? create(why) : f;
+        }
+        if (appId != kApplicationId || version != kSchemaVersion) {
+            why = "unknown file layout (id " + std::to_string(appId) + ", version " + std::to_string(version) + ")";
+            return OpenFailure::Damaged;
+        }
+        std::string check;
+        if (!pragmaText(db_, "PRAGMA quick_check", check, rc)) return fail(rc, why);
+        if (check != "ok") {
+            why = "integrity check: " + check;
+            return OpenFailure::Damaged;
+        }
+        OpenFailure f = useWal(why);
+        return f == OpenFailure::None ? load(why) : f;
+    }
+
+    OpenFailure useWal(std::string& why) {
+        std::string mode;
+        int rc;
+        if (!pragmaText(db_, "PRAGMA journal_mode=WAL", mode, rc)) return fail(rc, why);
+        if (mode != "wal") {
+            why = "WAL journal not available";
+            return OpenFailure::Unavailable;
+        }
+        // Every commit reaches the disk before flush() reports success.
+        if ((rc = exec(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, why);
+        return OpenFailure::None;
+    }
+
+    OpenFailure create(std::string& why) {
+        const std::string sql = "BEGIN; CREATE TABLE entries(pos INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, value BLOB NOT NULL);"
+                                " PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+        int rc = exec(db_, sql.c_str());
+        if (rc != SQLITE_OK) {
+            OpenFailure f = fail(rc, why);
+            exec(db_, "ROLLBACK");
+            return f;
+        }
+        return OpenFailure::None;
+    }
+
+    OpenFailure load(std::string& why) {
+        Statement st(db_, "SELECT key, value FROM entries ORDER BY pos");
+        if (!st) return fail(sqlite3_errcode(db_), why);
+        Value loaded = Value::object();
+        ValueObject& obj = loaded.mutableObject();
+        int rc;
+        while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+            const unsigned char* k = sqlite3_column_text(st.stmt, 0);
+            const void* blob = sqlite3_column_blob(st.stmt, 1);
+            int size = sqlite3_column_bytes(st.stmt, 1);
+            std::string key = k ? reinterpret_cast<const char*>(k) : "";
+            std::string decodeError;
+            auto value = decodeStoredValue(std::string_view(static_cast<const char*>(blob), blob ? static_cast<std::size_t>(size) : 0),
+                                           &decodeError);
+            if (!value) {
+                why = "key '" + key + "': " + decodeError;
+                return OpenFailure::Damaged;
+            }
+            obj.set(std::move(key), std::move(*value));
+        }
+        if (rc != SQLITE_DONE) return fail(rc, why);
+        data = std::move(loaded);
+        return OpenFailure::None;
+    }
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::string unavailable_;
+};
+
+// An object for a name no file may carry: it keeps values in memory and never flushes.
+class RefusedObject final : public StoredObject {
+public:
+    using StoredObject::StoredObject;
+    FlushResult flush() override { return FlushResult::failure("invalid store name '" + name() + "'"); }
+};
+
+}  // namespace
+
+SqliteLocalStore::SqliteLocalStore(std::string folder) : folder_(std::move(folder)) {
+    if (folder_.empty()) folder_ = (std::filesystem::path(userDataDir()) / "store").string();
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+}
+
+SqliteLocalStore::~SqliteLocalStore() = default;
+
+std::string SqliteLocalStore::pathFor(const std::string& name) const {
+    return (std::filesystem::path(folder_) / (name + ".sqlite")).string();
+}
+
+std::shared_ptr<StoredObject> SqliteLocalStore::open(const std::string& name) {
+    if (auto it = open_.find(name); it != open_.end()) return it->second;
+    std::shared_ptr<StoredObject> obj;
+    if (isValidStoreName(name)) {
+        obj = std::make_shared<SqliteObject>(name, pathFor(name));
+    } else {
+        log::error(kComponent, "refused store name '" + name + "'");
+        obj = std::make_shared<RefusedObject>(name);
+    }
+    open_[name] = obj;
+    return obj;
+}
+
+}  // namespace platform
