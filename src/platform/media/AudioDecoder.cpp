@@ -136,6 +136,7 @@ struct AudioDecoder::Impl {
     bool opened = false;
     bool draining = false;
     int packetErrors = 0;
+    int inFormat = -1, inRate = 0, inChannels = 0;  // what the resampler takes
 
     PcmAudio pcm;
     MediaError error = MediaError::None;
@@ -221,31 +222,44 @@ struct AudioDecoder::Impl {
         if (!dec || avcodec_parameters_to_context(dec, par) < 0) return fail(MediaError::Corrupt, "bad codec parameters");
         dec->thread_count = 1;  // the client runs on one thread
         if (avcodec_open2(dec, codec, nullptr) < 0) return fail(MediaError::Corrupt, "decoder refused the stream");
-        if (dec->sample_rate < 8000 || dec->sample_rate > 192000 || dec->ch_layout.nb_channels < 1 ||
-            dec->ch_layout.nb_channels > 8)
-            return fail(MediaError::Corrupt, "unusual sample rate or channel count");
         for (unsigned i = 0; i < fmt->nb_streams; ++i)
             if (static_cast<int>(i) != stream) fmt->streams[i]->discard = AVDISCARD_ALL;
-        return setUpResampler();
+        pcm.format = output;
+        // Some decoders tell their sample format only with the first frame.
+        if (dec->sample_fmt == AV_SAMPLE_FMT_NONE || dec->ch_layout.nb_channels == 0) return Step::Working;
+        return setUpResampler(dec->ch_layout, dec->sample_fmt, dec->sample_rate);
     }
 
-    Step setUpResampler() {
+    // The resampler is made for one input shape; a stream whose frames change rate, sample
+    // format or channels (ADTS headers may) gets a new one, after the old one is drained.
+    Step setUpResampler(const AVChannelLayout& layout, int format, int rate) {
+        if (layout.nb_channels < 1 || layout.nb_channels > 8 || rate < 4000 || rate > 192000 || format < 0)
+            return fail(MediaError::Corrupt, "unusual sample rate or channel count");
         AVChannelLayout in{};
-        if (dec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, dec->ch_layout.nb_channels);
-        else if (av_channel_layout_copy(&in, &dec->ch_layout) < 0) return fail(MediaError::Corrupt, "channel layout");
+        if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, layout.nb_channels);
+        else if (av_channel_layout_copy(&in, &layout) < 0) return fail(MediaError::Corrupt, "channel layout");
         AVChannelLayout out{};
         av_channel_layout_default(&out, output.channels);
-        int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, output.sampleRate, &in, dec->sample_fmt,
-                                     dec->sample_rate, 0, nullptr);
+        swr_free(&swr);
+        int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, output.sampleRate, &in,
+                                     static_cast<AVSampleFormat>(format), rate, 0, nullptr);
         av_channel_layout_uninit(&in);
         av_channel_layout_uninit(&out);
         if (rc < 0 || swr_init(swr) < 0) return fail(MediaError::Corrupt, "resampler refused the stream");
+        inFormat = format;
+        inRate = rate;
+        inChannels = layout.nb_channels;
         pcm.format = output;
         return Step::Working;
     }
 
+    bool matchesResampler(const AVFrame* f) const {
+        return f->format == inFormat && f->sample_rate == inRate && f->ch_layout.nb_channels == inChannels;
+    }
+
     // Converts one decoded frame (or, with no frame, what the resampler still holds).
     bool append(const AVFrame* f) {
+        if (!swr) return true;
         int inSamples = f ? f->nb_samples : 0;
         int outMax = swr_get_out_samples(swr, inSamples);
         if (outMax < 0) return false;
@@ -274,7 +288,12 @@ struct AudioDecoder::Impl {
             int rc = avcodec_receive_frame(dec, frame);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
             if (rc < 0) return ++packetErrors <= kMaxPacketErrors;
-            bool ok = append(frame);
+            bool ok = true;
+            if (!matchesResampler(frame)) {
+                ok = append(nullptr) &&
+                     setUpResampler(frame->ch_layout, frame->format, frame->sample_rate) == Step::Working;
+            }
+            ok = ok && append(frame);
             av_frame_unref(frame);
             if (!ok) return false;
         }

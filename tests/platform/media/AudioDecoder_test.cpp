@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/support/SoundFixtures.h"
 
 using platform::AudioContainer;
@@ -113,4 +116,17 @@ TEST(AudioDecoder, WorksInSmallSteps) {
     EXPECT_EQ(decoder.container(), AudioContainer::Adts);
     EXPECT_GT(decoder.take().frames(), 40000u);
     EXPECT_EQ(decoder.step(1), AudioDecoder::Step::Done);
+}
+
+// Inputs the fuzzer once broke the decoder with, kept beside its seeds.
+TEST(AudioDecoder, FuzzFixturesDecodeOrFailCleanly) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(POKER_SOURCE_DIR "/fuzz/corpus/AudioDecoder_fuzz")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto result = AudioDecoder::decodeAll(bytes, AudioFormat{44100, 2});
+        EXPECT_LE(result.audio.durationMs(), 120000) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 3);
 }
