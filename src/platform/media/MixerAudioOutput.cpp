@@ -1,0 +1,102 @@
+#include "platform/media/MixerAudioOutput.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+constexpr int kChannels = 2;  // one per Voice
+int channelOf(Voice voice) { return static_cast<int>(voice); }
+}  // namespace
+
+std::unique_ptr<MixerAudioOutput> MixerAudioOutput::open(std::string* error) {
+    auto say = [&](std::string why) {
+        if (error) *error = why + ": " + SDL_GetError();
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        say("audio subsystem");
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        say("audio device");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int rate = 0, channels = 0;
+    Uint16 fmt = 0;
+    if (Mix_QuerySpec(&rate, &fmt, &channels) == 0 || fmt != AUDIO_S16SYS || channels < 1 || channels > 8) {
+        say("audio format");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudioOutput> out(new MixerAudioOutput());
+    out->format_ = AudioFormat{rate, channels};
+    Mix_AllocateChannels(kChannels);
+    Mix_ReserveChannels(kChannels);  // no channel is handed out but by voice
+    return out;
+}
+
+MixerAudioOutput::~MixerAudioOutput() {
+    Mix_HaltChannel(-1);
+    for (auto& slot : slots_) release(slot);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudioOutput::release(Slot& slot) {
+    if (slot.chunk) Mix_FreeChunk(slot.chunk);  // a quick-loaded chunk does not own its samples
+    slot.chunk = nullptr;
+    slot.samples.reset();
+}
+
+bool MixerAudioOutput::play(Voice voice, Samples samples, std::size_t first, std::size_t count) {
+    int channel = channelOf(voice);
+    Slot& slot = slots_[static_cast<std::size_t>(channel)];
+    Mix_HaltChannel(channel);
+    release(slot);
+    if (!samples || first >= samples->size() || count == 0) return false;
+    count = std::min(count, samples->size() - first);
+    count -= count % static_cast<std::size_t>(format_.channels);
+    std::size_t bytes = count * sizeof(std::int16_t);
+    if (count == 0 || bytes > 0xFFFFFFFFu) return false;
+    auto* data = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples->data() + first));
+    slot.chunk = Mix_QuickLoad_RAW(data, static_cast<Uint32>(bytes));
+    if (!slot.chunk) return false;
+    slot.samples = std::move(samples);
+    if (Mix_PlayChannel(channel, slot.chunk, 0) < 0) {
+        log::debug("audio", std::string("play failed: ") + Mix_GetError());
+        release(slot);
+        return false;
+    }
+    return true;
+}
+
+void MixerAudioOutput::stop(Voice voice) {
+    int channel = channelOf(voice);
+    Mix_HaltChannel(channel);
+    release(slots_[static_cast<std::size_t>(channel)]);
+}
+
+bool MixerAudioOutput::playing(Voice voice) const { return Mix_Playing(channelOf(voice)) != 0; }
+
+void MixerAudioOutput::poll() {
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Slot& slot = slots_[static_cast<std::size_t>(channel)];
+        if (slot.chunk && Mix_Playing(channel) == 0) release(slot);
+    }
+}
+
+std::unique_ptr<AudioOutput> openAudioOutput() {
+    std::string why;
+    if (auto mixer = MixerAudioOutput::open(&why)) return mixer;
+    log::warning("audio", "no sound device, running muted (" + why + ")");
+    return std::make_unique<MutedAudioOutput>();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// The SDL2_mixer sound device. Buffers are played through Mix_QuickLoad_RAW chunks that
+// point into shared sample buffers; a chunk and its buffer are released only once its
+// channel has been halted or has finished.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/media/AudioOutput.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+class MixerAudioOutput final : public AudioOutput {
+public:
+    // Opens the device; nothing when it cannot be opened (`error` says why).
+    static std::unique_ptr<MixerAudioOutput> open(std::string* error = nullptr);
+    ~MixerAudioOutput() override;
+    MixerAudioOutput(const MixerAudioOutput&) = delete;
+    MixerAudioOutput& operator=(const MixerAudioOutput&) = delete;
+
+    AudioFormat format() const override { return format_; }
+    bool muted() const override { return false; }
+    bool play(Voice voice, Samples samples, std::size_t first, std::size_t count) override;
+    void stop(Voice voice) override;
+    bool playing(Voice voice) const override;
+    void poll() override;
+
+private:
+    MixerAudioOutput() = default;
+    struct Slot {
+        Mix_Chunk* chunk = nullptr;
+        Samples samples;
+    };
+    void release(Slot& slot);
+
+    AudioFormat format_;
+    std::array<Slot, 2> slots_{};
+};
+
+}  // namespace platform
