@@ -12,6 +12,7 @@ import random
 from dataclasses import dataclass, field
 from typing import Mapping, Optional
 
+from . import lobby, table
 from .accounts import Accounts
 from .gateway import Gateway, setting
 from .rooms import Casino
@@ -31,8 +32,22 @@ def build_world(settings: Mapping[str, str], rng: Optional[random.Random] = None
     accounts = Accounts()
     casino = Casino(rng)
     gateway = Gateway(settings, accounts, casino)
+    lobby_code = setting(settings, "lobbyAccessCode")
+    table_code = setting(settings, "tableAuthCode")
 
     def app_factory(host, app_path: str):
+        m = lobby.PATH.match(app_path or "")
+        if m:
+            room = int(m.group(1))
+            if room not in casino.rooms():
+                return None
+            return lobby.LobbyApp(host, room, casino, lobby_code)
+        m = table.PATH.match(app_path or "")
+        if m:
+            spec = casino.table(int(m.group(1)), int(m.group(2)))
+            if spec is None:
+                return None
+            return table.TableApp(host, spec, accounts, casino, table_code, rng=rng, deck_rng=rng)
         return None
 
     # The demo world answers no remoting method: the client's lists then stay empty.
