@@ -222,6 +222,38 @@ class TableHandTest(unittest.TestCase):
         self.assertEqual(fx.chips_in_play(), total)
 
 
+class TableSoakTest(unittest.TestCase):
+    def test_many_hands_with_betting_bots(self):
+        fx = Fixture(policy=bots.simple_bot, seed=23)
+        conn, uid = fx.seat_player(chips=1000)
+        own = next(s for s in fx.app.seats.values() if s.idu == uid)
+        results = 0
+        for _ in range(20000):
+            if results == 40:
+                break
+            hand = fx.app.hand
+            if hand is not None and hand.actor == own.loc:
+                legal = hand.legal()
+                kind = "CALL" if legal.to_call else "CHECK"
+                fx.app.on_call(conn, "changeTurn", [uid, kind, legal.call_amount])
+            else:
+                self.assertTrue(fx.loop.run_next())
+            name, args = conn.sent[-1]
+            if name == "showWinner" and args is not getattr(self, "_seen", None):
+                self._seen = args
+                results += 1
+                record = args[0]
+                paid = record["winPots"] if record["showCardsAtEnd"] == 0 \
+                    else sum(record["winPots"].values())
+                self.assertEqual(paid, record["potBet"])
+                self.assertTrue(all(s.chips >= 0 for s in fx.app.seats.values()))
+            if own.chips == 0 and fx.app.hand is None:
+                fx.app.on_call(conn, "addChips", ["1000", uid])
+        self.assertEqual(results, 40)
+        self.assertEqual(fx.account.games, conn.names().count("startJoc"))
+        self.assertEqual(results, fx.account.games + conn.names().count("jocStarted"))
+
+
 class LobbyTest(unittest.TestCase):
     def setUp(self):
         self.world = build_world(SETTINGS, rng=random.Random(5))

@@ -106,6 +106,8 @@ class Casino:
         self._watchers.setdefault(room, []).append(callback)
 
     def seats_changed(self, spec: TableSpec, names: list) -> None:
+        if list(names) == spec.seated:
+            return
         spec.seated = list(names)
         for callback in self._watchers.get(spec.room, []):
             callback(spec)

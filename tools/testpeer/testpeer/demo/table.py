@@ -142,12 +142,16 @@ class TableApp:
             "nrjocuri": account.games if account else seat.games,
             "biggestwin": account.biggest_win if account else seat.biggest_win,
             "ready": 1 if seat.ready else 0,
-            "inJoc": 1 if seat.in_hand else 0,
+            "inJoc": 1 if self._holds_cards(seat) else 0,
             "user_id": seat.user_id,
             "idu": seat.idu,
             "thumb": "default.jpg",
             "faceBookId": 0,
         }
+
+    def _holds_cards(self, seat: Seat) -> bool:
+        hand = self.hand
+        return seat.in_hand and hand is not None and not hand.player(seat.loc).folded
 
     def _publish(self, seat: Seat) -> None:
         self._users.set(seat.key, self._slot(seat))
@@ -213,7 +217,7 @@ class TableApp:
             "smallBLIND": self.spec.small_blind,
             "bigBLIND": self.spec.big_blind,
             "startit": 0,
-            "startTime": self._start_time,
+            "startTime": self._start_time if hand else int(self._clock()),
             "uid": seat.idu,
             "regula": self.spec.regula,
             "min40": self.spec.min40,
@@ -300,8 +304,8 @@ class TableApp:
     def _call_chat(self, seat: Seat, args: list) -> None:
         if len(args) < 2 or not isinstance(args[0], str) or not self._own_id(seat, args, 1):
             return None
-        self._broadcast("sendTXT", {"username": seat.name, "txt": args[0][:MAX_CHAT],
-                                    "uid": seat.idu})
+        text = "".join(ch for ch in args[0][:MAX_CHAT] if ch >= " ")
+        self._broadcast("sendTXT", {"username": seat.name, "txt": text, "uid": seat.idu})
         return None
 
     def _call_ping(self, seat: Seat, args: list) -> None:
