@@ -1,7 +1,6 @@
 """The demo world's room lobby and cash tables, driven through fake connections."""
 
 import random
-import re
 import unittest
 
 from testpeer.demo import build_world, bots
@@ -128,6 +127,27 @@ class TableHandTest(unittest.TestCase):
         self.assertEqual(conn.sent[before][0], "changeTurn")
         self.assertEqual(conn.sent[before][1][0]["act"], "FOLD")
         self.assertTrue(fx.app.hand is None or fx.app.hand.player(own.loc).folded)
+
+    def test_coming_back_into_a_running_hand(self):
+        fx = Fixture()
+        conn, uid = fx.seat_player()
+        for _ in range(100):
+            if "startJoc" in conn.names():
+                break
+            fx.loop.run_next()
+        cards = conn.last("startJoc")[0]["carti"]
+        again, refused = fx.connect(table_record(fx.account, goAgain=1))
+        self.assertIsNone(refused)
+        self.assertTrue(conn.closed, "the seat moved to the new connection")
+        fx.app.on_disconnect(conn)  # the old connection's end changes nothing
+        self.assertIsNotNone(fx.app.hand)
+        fx.loop.advance(TableApp.INIT_DELAY)
+        restart = again.last("reStart")[0]
+        self.assertEqual((restart["uid"], restart["carti"], restart["gameStatus"]),
+                         (uid, cards, True))
+        self.assertEqual(restart["puncteLaMasa"], 490 if restart["bigBlindId"] == uid else
+                         495 if restart["smallBlindId"] == uid else 500)
+        self.assertNotIn("init", again.names())
 
     def test_users_slots_and_jackpot(self):
         fx = Fixture()

@@ -34,9 +34,6 @@ class Deck:
         dealt, self._cards = self._cards[:n], self._cards[n:]
         return dealt
 
-    def remaining(self) -> int:
-        return len(self._cards)
-
 
 # ---------------------------------------------------------------------------------------------
 # Hand ranking

@@ -10,8 +10,6 @@ import random
 from dataclasses import dataclass, field
 from typing import Callable, Optional
 
-from .texts import ROOM_LIMITS
-
 # Stake multipliers of each room's tables, in tenths (10 = normal stakes, 20 = double).
 ROOM_TABLES: dict[int, list[int]] = {
     1: [10, 10, 10, 20],
@@ -95,9 +93,6 @@ class Casino:
         low, high = blinds[0], blinds[-1]
         text = f"{low[0]}/{low[1]}"
         return text if low == high else f"{text} - {high[0]}/{high[1]}"
-
-    def room_limit(self, room: int) -> int:
-        return ROOM_LIMITS.get(room, 0)
 
     def players_online(self) -> int:
         return sum(len(t.seated) for t in self._tables.values())

@@ -191,6 +191,9 @@ class TableApp:
             if old is not None:
                 self._rearm_if_bound(old)
                 old.close()
+            if self._holds_cards(seat):
+                conn.call_later(self.INIT_DELAY, lambda: self._send_restart(conn))
+                return None
         else:
             loc = self._free_loc()
             if loc is None:
@@ -227,6 +230,20 @@ class TableApp:
             "flop": [card_record(c) for c in hand.board] if hand else [],
         })
         self._maybe_start()
+
+    def _send_restart(self, conn) -> None:
+        """The table state for a player who comes back into a hand he still holds cards in."""
+        seat = self._by_conn.get(conn.id)
+        if seat is None or seat.conn is not conn:
+            return
+        if not self._holds_cards(seat):
+            self._send_init(conn)
+            return
+        record = {"gameStatus": True, "startTime": self._start_time, "uid": seat.idu,
+                  "regula": self.spec.regula}
+        record.update(self._start_record(seat))
+        record["puncteLaMasa"] = seat.chips
+        conn.send_call("reStart", record)
 
     def on_disconnect(self, conn) -> None:
         seat = self._by_conn.get(conn.id)
