@@ -31,9 +31,9 @@ class Fixture:
         self.world.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name=PLAYER))
         self.account = self.world.accounts.get(PLAYER)
         self.loop = ManualLoop()
-        self.spec = self.world.casino.table(1, 1)
+        self.info = self.world.casino.table(1, 1)
         self.host = FakeHost("/holdemv2/c1m1")
-        self.app = TableApp(self.host, self.spec, self.world.accounts, self.world.casino,
+        self.app = TableApp(self.host, self.info, self.world.accounts, self.world.casino,
                             SETTINGS["tableAuthCode"], rng=random.Random(seed),
                             bot_policy=policy, deck_rng=random.Random(seed))
 
@@ -153,7 +153,7 @@ class TableHandTest(unittest.TestCase):
         fx = Fixture()
         conn, uid = fx.seat_player()
         users = fx.host.objects["users"].data
-        self.assertEqual(len(users), len(fx.spec.bots) + 1)
+        self.assertEqual(len(users), len(fx.info.bots) + 1)
         slot = next(v for v in users.values() if v["idu"] == uid)
         self.assertEqual(list(slot), ["name", "loc", "credits", "totalpoints", "jackpot", "stamp",
                                       "nrjocuri", "biggestwin", "ready", "inJoc", "user_id",

@@ -44,10 +44,10 @@ def build_world(settings: Mapping[str, str], rng: Optional[random.Random] = None
             return lobby.LobbyApp(host, room, casino, lobby_code)
         m = table.PATH.match(app_path or "")
         if m:
-            spec = casino.table(int(m.group(1)), int(m.group(2)))
-            if spec is None:
+            info = casino.table(int(m.group(1)), int(m.group(2)))
+            if info is None:
                 return None
-            return table.TableApp(host, spec, accounts, casino, table_code, rng=rng, deck_rng=rng)
+            return table.TableApp(host, info, accounts, casino, table_code, rng=rng, deck_rng=rng)
         return None
 
     # The demo world answers no remoting method: the client's lists then stay empty.

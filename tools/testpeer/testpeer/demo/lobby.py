@@ -7,7 +7,7 @@ import hmac
 import re
 from typing import Any, Optional
 
-from .rooms import Casino, TableSpec
+from .rooms import Casino, TableInfo
 
 PATH = re.compile(r"^/?holdem_lobby/(\d{1,3})/?$")
 
@@ -29,16 +29,16 @@ class LobbyApp:
         self._room = room
         self._code = access_code
         self._so = host.shared_object("chatRooms")
-        for spec in casino.tables_in(room):
-            self._publish(spec)
+        for info in casino.tables_in(room):
+            self._publish(info)
         casino.watch(room, self._publish)
 
     @staticmethod
-    def slot_key(spec: TableSpec) -> str:
-        return f"t{spec.number}"
+    def slot_key(info: TableInfo) -> str:
+        return f"t{info.number}"
 
-    def _publish(self, spec: TableSpec) -> None:
-        self._so.set(self.slot_key(spec), spec.lobby_slot())
+    def _publish(self, info: TableInfo) -> None:
+        self._so.set(self.slot_key(info), info.lobby_slot())
 
     def on_connect(self, conn, args: list) -> Optional[Any]:
         record = args[0] if args and isinstance(args[0], dict) else {}

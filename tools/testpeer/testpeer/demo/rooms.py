@@ -29,7 +29,7 @@ MAX_SEATS = 9
 
 
 @dataclass
-class TableSpec:
+class TableInfo:
     room: int
     number: int
     multiplu: int
@@ -69,22 +69,22 @@ class TableSpec:
 class Casino:
     def __init__(self, rng: Optional[random.Random] = None) -> None:
         rng = rng or random.SystemRandom()
-        self._tables: dict[tuple[int, int], TableSpec] = {}
-        self._watchers: dict[int, list[Callable[[TableSpec], None]]] = {}
+        self._tables: dict[tuple[int, int], TableInfo] = {}
+        self._watchers: dict[int, list[Callable[[TableInfo], None]]] = {}
         for room, stakes in ROOM_TABLES.items():
             for number, multiplu in enumerate(stakes, start=1):
                 bots = rng.sample(BOT_NAMES, rng.randint(3, 5))
-                spec = TableSpec(room, number, multiplu, (room, number) in MIN40_TABLES,
+                info = TableInfo(room, number, multiplu, (room, number) in MIN40_TABLES,
                                  (room, number) in MIN80_TABLES, bots=bots, seated=list(bots))
-                self._tables[(room, number)] = spec
+                self._tables[(room, number)] = info
 
     def rooms(self) -> list[int]:
         return sorted(ROOM_TABLES)
 
-    def table(self, room: int, number: int) -> Optional[TableSpec]:
+    def table(self, room: int, number: int) -> Optional[TableInfo]:
         return self._tables.get((room, number))
 
-    def tables_in(self, room: int) -> list[TableSpec]:
+    def tables_in(self, room: int) -> list[TableInfo]:
         return [t for (r, _), t in sorted(self._tables.items()) if r == room]
 
     def room_value(self, room: int) -> str:
@@ -97,12 +97,12 @@ class Casino:
     def players_online(self) -> int:
         return sum(len(t.seated) for t in self._tables.values())
 
-    def watch(self, room: int, callback: Callable[[TableSpec], None]) -> None:
+    def watch(self, room: int, callback: Callable[[TableInfo], None]) -> None:
         self._watchers.setdefault(room, []).append(callback)
 
-    def seats_changed(self, spec: TableSpec, names: list) -> None:
-        if list(names) == spec.seated:
+    def seats_changed(self, info: TableInfo, names: list) -> None:
+        if list(names) == info.seated:
             return
-        spec.seated = list(names)
-        for callback in self._watchers.get(spec.room, []):
-            callback(spec)
+        info.seated = list(names)
+        for callback in self._watchers.get(info.room, []):
+            callback(info)

@@ -19,7 +19,7 @@ from . import bots, poker
 from .accounts import Account, Accounts
 from .gateway import ITEM_PRICE_PERCENT
 from .lobby import rejection, same_code
-from .rooms import MAX_SEATS, Casino, TableSpec
+from .rooms import MAX_SEATS, Casino, TableInfo
 
 PATH = re.compile(r"^/?holdemv2/c(\d{1,3})m(\d{1,6})/?$")
 
@@ -78,12 +78,12 @@ class TableApp:
     AFTER_HAND = 5        # from the result to the next countdown
     INIT_DELAY = 0.5      # from the accepted connect to init
 
-    def __init__(self, host, spec: TableSpec, accounts: Accounts, casino: Casino,
+    def __init__(self, host, info: TableInfo, accounts: Accounts, casino: Casino,
                  auth_code: str, rng: Optional[random.Random] = None,
                  bot_policy: bots.BotPolicy = bots.simple_bot,
                  deck_rng: Optional[random.Random] = None,
                  clock: Callable[[], float] = time.time) -> None:
-        self.spec = spec
+        self.info = info
         self._accounts = accounts
         self._casino = casino
         self._auth = auth_code
@@ -102,9 +102,9 @@ class TableApp:
         self._countdown = False
         self._timer: Optional[tuple[Any, Any, float, Callable[[], None]]] = None
         self._start_time = 0
-        for name in spec.bots:
+        for name in info.bots:
             self._seat_bot(name)
-        self._jackpot.set("puncte", 25000 * spec.multiplu)
+        self._jackpot.set("puncte", 25000 * info.multiplu)
         self._jackpot.set("hand", JACKPOT_HAND)
         self._jackpot.set("tip", "lose")
         self._seats_changed()
@@ -120,7 +120,7 @@ class TableApp:
         return idu
 
     def _bot_buyin(self) -> int:
-        return self._rng.randint(self.spec.min_buyin, self.spec.max_buyin)
+        return self._rng.randint(self.info.min_buyin, self.info.max_buyin)
 
     def _seat_bot(self, name: str) -> None:
         loc = self._free_loc()
@@ -137,7 +137,7 @@ class TableApp:
             "loc": seat.loc,
             "credits": seat.chips,
             "totalpoints": account.credits if account else seat.points,
-            "jackpot": 25000 * self.spec.multiplu,
+            "jackpot": 25000 * self.info.multiplu,
             "stamp": 0,
             "nrjocuri": account.games if account else seat.games,
             "biggestwin": account.biggest_win if account else seat.biggest_win,
@@ -160,7 +160,7 @@ class TableApp:
         for seat in self.seats.values():
             self._publish(seat)
         names = [s.name for _, s in sorted(self.seats.items())]
-        self._casino.seats_changed(self.spec, names)
+        self._casino.seats_changed(self.info, names)
 
     def _seat_of_id(self, idu: int) -> Optional[Seat]:
         return next((s for s in self.seats.values() if s.idu == idu), None)
@@ -212,19 +212,19 @@ class TableApp:
             return
         hand = self.hand
         conn.send_call("init", {
-            "multiplu": self.spec.multiplu,
+            "multiplu": self.info.multiplu,
             "gameStatus": hand is not None,
-            "minCRED": self.spec.min_buyin,
-            "maxCRED": self.spec.max_buyin,
+            "minCRED": self.info.min_buyin,
+            "maxCRED": self.info.max_buyin,
             "exCredits": 0,
-            "smallBLIND": self.spec.small_blind,
-            "bigBLIND": self.spec.big_blind,
+            "smallBLIND": self.info.small_blind,
+            "bigBLIND": self.info.big_blind,
             "startit": 0,
             "startTime": self._start_time if hand else int(self._clock()),
             "uid": seat.idu,
-            "regula": self.spec.regula,
-            "min40": self.spec.min40,
-            "min80": self.spec.min80,
+            "regula": self.info.regula,
+            "min40": self.info.min40,
+            "min80": self.info.min80,
             "inJoc": 0,
             "cards": [],
             "flop": [card_record(c) for c in hand.board] if hand else [],
@@ -240,7 +240,7 @@ class TableApp:
             self._send_init(conn)
             return
         record = {"gameStatus": True, "startTime": self._start_time, "uid": seat.idu,
-                  "regula": self.spec.regula}
+                  "regula": self.info.regula}
         record.update(self._start_record(seat))
         record["puncteLaMasa"] = seat.chips
         conn.send_call("reStart", record)
@@ -297,8 +297,8 @@ class TableApp:
             return None
         amount = _number(args[0])
         account = seat.account
-        room_left = self.spec.max_buyin - seat.chips
-        lowest = min(self.spec.min_buyin, room_left)
+        room_left = self.info.max_buyin - seat.chips
+        lowest = min(self.info.min_buyin, room_left)
         if amount is None or amount != int(amount) or seat.in_hand \
                 or not 0 < amount <= room_left or amount < lowest:
             seat.conn.send_call("addChips", {"totalpoints": account.credits, "chips": 0})
@@ -346,7 +346,7 @@ class TableApp:
         who = _number(record.get("who"))
         if who is None or not any(s.user_id == who for s in self.seats.values()):
             return None
-        price = round(ITEM_PRICE_PERCENT / 100 * self.spec.max_buyin)
+        price = round(ITEM_PRICE_PERCENT / 100 * self.info.max_buyin)
         if seat.chips < price:
             return None
         seat.chips -= price
@@ -436,7 +436,7 @@ class TableApp:
         if self.hand is not None or self._countdown or not self.humans():
             return
         for seat in self.seats.values():
-            if seat.bot and seat.chips < self.spec.big_blind:
+            if seat.bot and seat.chips < self.info.big_blind:
                 seat.chips = self._bot_buyin()
                 self._publish(seat)
         if len(self._eligible()) < 2:
@@ -453,7 +453,7 @@ class TableApp:
         later = [s.loc for s in eligible if s.loc > self._button]
         self._button = later[0] if later else eligible[0].loc
         hand = poker.Hand([(s.loc, s.idu, s.chips) for s in eligible], self._button,
-                          self.spec.small_blind, self.spec.big_blind, poker.Deck(self._deck_rng))
+                          self.info.small_blind, self.info.big_blind, poker.Deck(self._deck_rng))
         self.hand = hand
         self._start_time = int(self._clock())
         for seat in eligible:
@@ -476,8 +476,8 @@ class TableApp:
     def _start_record(self, seat: Seat) -> dict:
         hand = self.hand
         return {
-            "smallBLIND": self.spec.small_blind,
-            "bigBLIND": self.spec.big_blind,
+            "smallBLIND": self.info.small_blind,
+            "bigBLIND": self.info.big_blind,
             "smallBLINDPot": hand.sb_posted,
             "bigBLINDPot": hand.bb_posted,
             "moveTime": self.MOVE_TIME,
