@@ -101,6 +101,8 @@ class TableApp:
         self._button = -1
         self._countdown = False
         self._timer: Optional[tuple[Any, Any, float, Callable[[], None]]] = None
+        self._steps: list[Callable[[], None]] = []
+        self._draining = False
         self._start_time = 0
         for name in info.bots:
             self._seat_bot(name)
@@ -407,7 +409,16 @@ class TableApp:
         self._cancel()
         humans = self.humans()
         if not humans:
-            fn()  # nobody watches: play on at once, so the hand ends and the table rests
+            # Nobody watches: play on at once, one step after the other (not nested), so the
+            # hand ends and the table rests.
+            self._steps.append(fn)
+            if not self._draining:
+                self._draining = True
+                try:
+                    while self._steps:
+                        self._steps.pop(0)()
+                finally:
+                    self._draining = False
             return
         conn = humans[0].conn
         self._timer = (conn, conn.call_later(delay, lambda: self._fire(fn)), delay, fn)
@@ -418,6 +429,7 @@ class TableApp:
             fn()
 
     def _cancel(self) -> None:
+        self._steps.clear()
         if self._timer is not None:
             self._timer[1].cancel()
             self._timer = None
