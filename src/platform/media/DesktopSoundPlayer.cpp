@@ -10,10 +10,12 @@ DesktopSoundPlayer::DesktopSoundPlayer(AudioOutput& output, DecodeLimits limits,
     : output_(output), limits_(limits), packetsPerPoll_(packetsPerPoll) {}
 
 void DesktopSoundPlayer::fail(MediaError e, const std::string& why) {
+    // `why` may point into the decoder about to be released.
+    const std::string detail = why;
     decoder_.reset();
     state_ = State::Failed;
     error_ = e;
-    log::debug("sound", "not played: " + std::string(mediaErrorText(e)) + (why.empty() ? "" : " (" + why + ")"));
+    log::debug("sound", "not played: " + std::string(mediaErrorText(e)) + (detail.empty() ? "" : " (" + detail + ")"));
 }
 
 void DesktopSoundPlayer::playFile(const std::string& path) {

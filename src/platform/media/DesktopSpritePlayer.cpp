@@ -23,12 +23,14 @@ void DesktopSpritePlayer::close() {
 }
 
 void DesktopSpritePlayer::fail(MediaError e, const std::string& why) {
+    // `why` may point into the decoder about to be released.
+    const std::string detail = why;
     decoder_.reset();
     request_ = 0;
     state_ = State::Failed;
     error_ = e;
     notifyPending_ = true;
-    log::info("sound", "sprite not loaded: " + std::string(mediaErrorText(e)) + (why.empty() ? "" : " (" + why + ")"));
+    log::info("sound", "sprite not loaded: " + std::string(mediaErrorText(e)) + (detail.empty() ? "" : " (" + detail + ")"));
 }
 
 void DesktopSpritePlayer::load(const std::string& url) {
