@@ -9,7 +9,7 @@ namespace platform {
 DesktopSoundPlayer::DesktopSoundPlayer(AudioOutput& output, DecodeLimits limits, int packetsPerPoll)
     : output_(output), limits_(limits), packetsPerPoll_(packetsPerPoll) {}
 
-void DesktopSoundPlayer::fail(MediaError e, const std::string& why) {
+void DesktopSoundPlayer::fail(MediaError e, std::string why) {
     decoder_.reset();
     state_ = State::Failed;
     error_ = e;

@@ -22,7 +22,7 @@ void DesktopSpritePlayer::close() {
     notifyPending_ = false;
 }
 
-void DesktopSpritePlayer::fail(MediaError e, const std::string& why) {
+void DesktopSpritePlayer::fail(MediaError e, std::string why) {
     decoder_.reset();
     request_ = 0;
     state_ = State::Failed;
