@@ -208,6 +208,21 @@ TEST(StoreSignature, AcceptsTheBareBase64FormOfThePublicKey) {
         EXPECT_FALSE(verifyStoreSignature(bare, "{\"a\":1}", badSig)) << badSig;
 }
 
+TEST(StoreSignature, LoadsThePublicKeyNamedByTheSettings) {
+    BillingRig rig("StoreSignature.Settings");
+    struct Case {
+        std::string path;
+        bool usable;
+    };
+    for (const Case& c : {Case{rig.keys.publicPath, true}, Case{rig.dir + "/none.pem", false},
+                          Case{rig.storeFile(), false}, Case{"", false}}) {
+        if (c.path == rig.storeFile()) writeFile(c.path, {'x', 'y'});
+        Settings settings;
+        settings.set("storePublicKey", c.path);
+        EXPECT_EQ(loadStorePublicKey(settings), c.usable ? rig.keys.publicPem : "") << c.path;
+    }
+}
+
 TEST(FakeBilling, DeliversScriptedAnswersInOrderFromPoll) {
     FakeBilling billing;
     std::vector<BillingEvent> heard;
