@@ -144,6 +144,15 @@ TEST(SandboxBilling, UnconsumedPurchasesSurviveARestartButTamperedOnesDoNot) {
         kept = store.events[0].purchases.at(0);
     }  // the application stops before consuming
 
+    // The file keeps what survives a restart, but no receipt, and only for its owner.
+    std::string saved = readText(rig.storeFile());
+    EXPECT_NE(saved.find(kept.orderId), std::string::npos);
+    EXPECT_EQ(saved.find(kept.signature), std::string::npos);
+    EXPECT_EQ(saved.find(kept.purchaseToken), std::string::npos);
+    auto perms = std::filesystem::status(rig.storeFile()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+
     {
         Store again(rig);
         again.billing.start(rig.keys.publicPem);
