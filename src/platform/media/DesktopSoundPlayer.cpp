@@ -9,13 +9,11 @@ namespace platform {
 DesktopSoundPlayer::DesktopSoundPlayer(AudioOutput& output, DecodeLimits limits, int packetsPerPoll)
     : output_(output), limits_(limits), packetsPerPoll_(packetsPerPoll) {}
 
-void DesktopSoundPlayer::fail(MediaError e, const std::string& why) {
-    // `why` may point into the decoder about to be released.
-    const std::string detail = why;
+void DesktopSoundPlayer::fail(MediaError e, std::string why) {
     decoder_.reset();
     state_ = State::Failed;
     error_ = e;
-    log::debug("sound", "not played: " + std::string(mediaErrorText(e)) + (detail.empty() ? "" : " (" + detail + ")"));
+    log::debug("sound", "not played: " + std::string(mediaErrorText(e)) + (why.empty() ? "" : " (" + why + ")"));
 }
 
 void DesktopSoundPlayer::playFile(const std::string& path) {

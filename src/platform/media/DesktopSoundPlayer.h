@@ -21,7 +21,7 @@ public:
     void poll() override;
 
 private:
-    void fail(MediaError e, const std::string& why);
+    void fail(MediaError e, std::string why);
 
     AudioOutput& output_;
     DecodeLimits limits_;

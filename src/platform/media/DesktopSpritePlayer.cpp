@@ -22,15 +22,13 @@ void DesktopSpritePlayer::close() {
     notifyPending_ = false;
 }
 
-void DesktopSpritePlayer::fail(MediaError e, const std::string& why) {
-    // `why` may point into the decoder about to be released.
-    const std::string detail = why;
+void DesktopSpritePlayer::fail(MediaError e, std::string why) {
     decoder_.reset();
     request_ = 0;
     state_ = State::Failed;
     error_ = e;
     notifyPending_ = true;
-    log::info("sound", "sprite not loaded: " + std::string(mediaErrorText(e)) + (detail.empty() ? "" : " (" + detail + ")"));
+    log::info("sound", "sprite not loaded: " + std::string(mediaErrorText(e)) + (why.empty() ? "" : " (" + why + ")"));
 }
 
 void DesktopSpritePlayer::load(const std::string& url) {

@@ -29,7 +29,7 @@ public:
     std::int64_t durationMs() const;
 
 private:
-    void fail(MediaError e, const std::string& why);
+    void fail(MediaError e, std::string why);
 
     AudioOutput& output_;
     HttpClient& http_;

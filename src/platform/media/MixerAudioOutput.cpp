@@ -12,12 +12,17 @@ namespace platform {
 namespace {
 constexpr int kChannels = 2;  // one per Voice
 int channelOf(Voice voice) { return static_cast<int>(voice); }
+bool deviceOpen = false;  // SDL2_mixer has one device per process
 }  // namespace
 
 std::unique_ptr<MixerAudioOutput> MixerAudioOutput::open(std::string* error) {
     auto say = [&](std::string why) {
         if (error) *error = why + ": " + SDL_GetError();
     };
+    if (deviceOpen) {
+        if (error) *error = "the sound device is already open";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         say("audio subsystem");
         return nullptr;
@@ -36,6 +41,7 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::open(std::string* error) {
         return nullptr;
     }
     std::unique_ptr<MixerAudioOutput> out(new MixerAudioOutput());
+    deviceOpen = true;
     out->format_ = AudioFormat{rate, channels};
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kChannels);  // no channel is handed out but by voice
@@ -47,6 +53,7 @@ MixerAudioOutput::~MixerAudioOutput() {
     for (auto& slot : slots_) release(slot);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
 }
 
 void MixerAudioOutput::release(Slot& slot) {

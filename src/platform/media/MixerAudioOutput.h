@@ -15,7 +15,7 @@ namespace platform {
 
 class MixerAudioOutput final : public AudioOutput {
 public:
-    // Opens the device; nothing when it cannot be opened (`error` says why).
+    // Opens the device; nothing when it cannot be opened or is open already (`error` says why).
     static std::unique_ptr<MixerAudioOutput> open(std::string* error = nullptr);
     ~MixerAudioOutput() override;
     MixerAudioOutput(const MixerAudioOutput&) = delete;

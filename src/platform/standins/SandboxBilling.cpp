@@ -1,5 +1,8 @@
 #include "platform/standins/SandboxBilling.h"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <cstdio>
@@ -14,7 +17,7 @@ namespace platform {
 namespace {
 using Kind = BillingEvent::Kind;
 constexpr std::size_t kMaxStoreFile = 64 * 1024;
-constexpr const char* kLineTag = "v1";
+constexpr const char* kLineTag = "v2";
 
 bool onlyChars(std::string_view text, std::string_view extra, std::size_t maxLength) {
     if (text.empty() || text.size() > maxLength) return false;
@@ -23,6 +26,16 @@ bool onlyChars(std::string_view text, std::string_view extra, std::size_t maxLen
         if (!alnum && extra.find(c) == std::string_view::npos) return false;
     }
     return true;
+}
+
+std::string hexOf(const unsigned char* bytes, std::size_t n) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        out.push_back(hex[bytes[i] >> 4]);
+        out.push_back(hex[bytes[i] & 15]);
+    }
+    return out;
 }
 
 std::vector<std::string> splitTabs(const std::string& line) {
@@ -43,7 +56,42 @@ SandboxBilling::SandboxBilling(const Settings& settings, const Clock& clock, std
     std::string keyPath = settings.getPath("storeSandboxPrivateKey");
     std::string why;
     if (!keyPath.empty()) signer_ = StoreSigner::fromPemFile(keyPath, &why);
-    if (!signer_) log::info("billing", "sandbox store unavailable: " + (keyPath.empty() ? std::string("no key set") : why));
+    if (!signer_) {
+        log::info("billing", "sandbox store unavailable: " + (keyPath.empty() ? std::string("no key set") : why));
+        return;
+    }
+    // The key of the store file's seals: only the holder of the private key can make it.
+    std::string seed = signer_->sign("sandbox store file key");
+    unsigned int length = 0;
+    fileKey_.resize(EVP_MAX_MD_SIZE);
+    if (seed.empty() || EVP_Digest(seed.data(), seed.size(), fileKey_.data(), &length, EVP_sha256(), nullptr) != 1) {
+        signer_.reset();
+        return;
+    }
+    fileKey_.resize(length);
+    OPENSSL_cleanse(seed.data(), seed.size());
+}
+
+SandboxBilling::~SandboxBilling() { OPENSSL_cleanse(fileKey_.data(), fileKey_.size()); }
+
+std::string SandboxBilling::seal(const std::string& text) const {
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(EVP_sha256(), fileKey_.data(), static_cast<int>(fileKey_.size()),
+              reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length))
+        return {};
+    return hexOf(mac, length);
+}
+
+bool SandboxBilling::complete(StorePurchase& p) const {
+    // The token follows from the order id, so the store file never holds it.
+    p.purchaseToken = seal("token|" + p.orderId).substr(0, 48);
+    p.signedData = signedDataOf(p);
+    p.signature = signer_->sign(p.signedData);
+    if (p.purchaseToken.empty() || p.signature.empty()) return false;
+    log::registerSecret(p.purchaseToken);
+    log::registerSecret(p.signature);
+    return true;
 }
 
 std::string SandboxBilling::signedDataOf(const StorePurchase& p) {
@@ -56,13 +104,7 @@ std::string SandboxBilling::signedDataOf(const StorePurchase& p) {
 std::string SandboxBilling::randomToken(std::size_t bytes) const {
     std::vector<unsigned char> raw(bytes);
     if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1) return {};
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : raw) {
-        out.push_back(hex[b >> 4]);
-        out.push_back(hex[b & 15]);
-    }
-    return out;
+    return hexOf(raw.data(), raw.size());
 }
 
 void SandboxBilling::start(const std::string& publicKey) {
@@ -78,7 +120,6 @@ void SandboxBilling::start(const std::string& publicKey) {
         queue(BillingEvent::failure(Kind::ServiceNotSupported, BillingError::Unsupported));
         return;
     }
-    publicKey_ = publicKey;
     started_ = true;
     loadOwned();
     queue(BillingEvent{});
@@ -108,11 +149,8 @@ void SandboxBilling::purchase(const std::string& productId) {
     std::string digits = randomToken(8);
     p.orderId = "SANDBOX." + digits.substr(0, 4) + "-" + digits.substr(4, 4) + "-" + digits.substr(8);
     p.productId = productId;
-    p.purchaseToken = randomToken(24);
     p.purchaseTimeMs = static_cast<std::int64_t>(clock_.epochMs());
-    p.signedData = signedDataOf(p);
-    p.signature = signer_->sign(p.signedData);
-    if (digits.empty() || p.purchaseToken.empty() || p.signature.empty())
+    if (digits.empty() || !complete(p))
         return queue(BillingEvent::failure(Kind::PurchaseFailed, BillingError::Failed, productId));
     owned_.push_back(p);
     if (!saveOwned()) {
@@ -180,16 +218,17 @@ void SandboxBilling::loadOwned() {
         if (line.empty()) continue;
         auto f = splitTabs(line);
         StorePurchase p;
-        bool ok = f.size() == 6 && f[0] == kLineTag && onlyChars(f[1], ".-", 64) && findStoreProduct(f[2]) &&
-                  onlyChars(f[3], "", 128) && onlyChars(f[4], "", 15) && onlyChars(f[5], "+/=", 2048);
+        bool ok = f.size() == 5 && f[0] == kLineTag && onlyChars(f[1], ".-", 64) && findStoreProduct(f[2]) &&
+                  onlyChars(f[3], "", 15) && f[4].size() == 64;
+        if (ok) {
+            std::string expected = seal(sealedText(f[1], f[2], f[3]));
+            ok = expected.size() == 64 && CRYPTO_memcmp(expected.data(), f[4].data(), 64) == 0;
+        }
         if (ok) {
             p.orderId = f[1];
             p.productId = f[2];
-            p.purchaseToken = f[3];
-            p.purchaseTimeMs = std::stoll(f[4]);
-            p.signedData = signedDataOf(p);
-            p.signature = f[5];
-            ok = verifyStoreSignature(publicKey_, p.signedData, p.signature);
+            p.purchaseTimeMs = std::stoll(f[3]);
+            ok = complete(p);
         }
         for (const auto& o : owned_) ok = ok && o.productId != p.productId;
         if (ok) owned_.push_back(std::move(p));
@@ -198,11 +237,17 @@ void SandboxBilling::loadOwned() {
     if (dropped) log::warning("billing", "sandbox store: dropped " + std::to_string(dropped) + " unreadable purchase(s)");
 }
 
+std::string SandboxBilling::sealedText(const std::string& orderId, const std::string& productId, const std::string& time) {
+    return std::string(kLineTag) + "|" + orderId + "|" + productId + "|" + time;
+}
+
 bool SandboxBilling::saveOwned() {
     std::string text;
-    for (const auto& p : owned_)
-        text += std::string(kLineTag) + "\t" + p.orderId + "\t" + p.productId + "\t" + p.purchaseToken + "\t" +
-                std::to_string(p.purchaseTimeMs) + "\t" + p.signature + "\n";
+    for (const auto& p : owned_) {
+        std::string time = std::to_string(p.purchaseTimeMs);
+        text += std::string(kLineTag) + "\t" + p.orderId + "\t" + p.productId + "\t" + time + "\t" +
+                seal(sealedText(p.orderId, p.productId, time)) + "\n";
+    }
     std::error_code ec;
     std::filesystem::path path(storeFile_);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
@@ -216,6 +261,7 @@ bool SandboxBilling::saveOwned() {
             return false;
         }
     }
+    std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     std::filesystem::rename(temp, storeFile_, ec);  // the old file stays whole until the new one is complete
     if (ec) log::warning("billing", "sandbox store not saved: " + ec.message());
     return !ec;

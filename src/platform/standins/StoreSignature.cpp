@@ -4,7 +4,9 @@
 #include <openssl/pem.h>
 
 #include <fstream>
-#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/Settings.h"
 
 namespace platform {
 
@@ -106,6 +108,23 @@ std::string StoreSigner::sign(std::string_view data) const {
         return {};
     signature.resize(length);
     return base64Encode(signature);
+}
+
+std::string loadStorePublicKey(const Settings& settings) {
+    std::string path = settings.getPath("storePublicKey");
+    std::ifstream in(path, std::ios::binary);
+    std::string text(kMaxKeyFile + 1, '\0');
+    if (!path.empty() && in) {
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        text.clear();
+    }
+    if (text.empty() || text.size() > kMaxKeyFile || !readPublicKey(text)) {
+        log::warning("billing", "no usable store public key in the settings");
+        return {};
+    }
+    return text;
 }
 
 bool verifyStoreSignature(std::string_view publicKey, std::string_view data, std::string_view signatureBase64) {

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Settings;
+
 class StoreSigner {
 public:
     // Reads a PEM private key (RSA); nothing when the file is missing or holds no such key.
@@ -27,6 +29,10 @@ private:
     struct Key;
     std::unique_ptr<Key> key_;
 };
+
+// The store public key of the settings: the text of the PEM file that `storePublicKey`
+// names; "" when it is missing or unreadable.
+std::string loadStorePublicKey(const Settings& settings);
 
 bool verifyStoreSignature(std::string_view publicKey, std::string_view data, std::string_view signatureBase64);
 

@@ -83,8 +83,25 @@ TEST(MixerAudioOutput, PlaysOnTheDummyDriver) {
     EXPECT_TRUE(mixer->play(Voice::Sprite, other, 0, other->size()));
     EXPECT_EQ(samples.use_count(), 1);
     EXPECT_TRUE(mixer->playing(Voice::Sprite));
+    EXPECT_FALSE(platform::MixerAudioOutput::open()) << "one device per process";
     EXPECT_FALSE(mixer->play(Voice::Effect, samples, samples->size(), 10)) << "outside the buffer";
     mixer->stop(Voice::Sprite);
     EXPECT_FALSE(mixer->playing(Voice::Sprite));
     EXPECT_EQ(other.use_count(), 1);
+}
+
+TEST(MixerAudioOutput, NoDeviceMeansMuted) {
+    const char* before = getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    auto output = platform::openAudioOutput();
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(output);
+    EXPECT_TRUE(output->muted());
+    // A muted client still prepares and "plays" its sounds.
+    DesktopSoundPlayer player(*output);
+    player.playBytes(makeTimeCodedWav(100));
+    pollWhileLoading(player);
+    EXPECT_NE(player.state(), SoundPlayer::State::Failed);
 }

@@ -144,6 +144,15 @@ TEST(SandboxBilling, UnconsumedPurchasesSurviveARestartButTamperedOnesDoNot) {
         kept = store.events[0].purchases.at(0);
     }  // the application stops before consuming
 
+    // The file keeps what survives a restart, but no receipt, and only for its owner.
+    std::string saved = readText(rig.storeFile());
+    EXPECT_NE(saved.find(kept.orderId), std::string::npos);
+    EXPECT_EQ(saved.find(kept.signature), std::string::npos);
+    EXPECT_EQ(saved.find(kept.purchaseToken), std::string::npos);
+    auto perms = std::filesystem::status(rig.storeFile()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+
     {
         Store again(rig);
         again.billing.start(rig.keys.publicPem);
@@ -206,6 +215,21 @@ TEST(StoreSignature, AcceptsTheBareBase64FormOfThePublicKey) {
     EXPECT_TRUE(verifyStoreSignature(bare, "{\"a\":1}", sig));
     for (const char* badSig : {"", "!!!!", "QUJD", "QUJDRA=="})
         EXPECT_FALSE(verifyStoreSignature(bare, "{\"a\":1}", badSig)) << badSig;
+}
+
+TEST(StoreSignature, LoadsThePublicKeyNamedByTheSettings) {
+    BillingRig rig("StoreSignature.Settings");
+    struct Case {
+        std::string path;
+        bool usable;
+    };
+    for (const Case& c : {Case{rig.keys.publicPath, true}, Case{rig.dir + "/none.pem", false},
+                          Case{rig.storeFile(), false}, Case{"", false}}) {
+        if (c.path == rig.storeFile()) writeFile(c.path, {'x', 'y'});
+        Settings settings;
+        settings.set("storePublicKey", c.path);
+        EXPECT_EQ(loadStorePublicKey(settings), c.usable ? rig.keys.publicPem : "") << c.path;
+    }
 }
 
 TEST(FakeBilling, DeliversScriptedAnswersInOrderFromPoll) {
