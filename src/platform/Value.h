@@ -32,11 +32,11 @@ public:
     void set(std::string key, Value value);
     bool erase(std::string_view key);
     bool contains(std::string_view key) const { return find(key) != nullptr; }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     const std::vector<Entry>& entries() const { return entries_; }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
 
     // AMF typed objects carry a class name; empty for anonymous objects.
     std::string className;
@@ -145,6 +145,12 @@ private:
                  std::shared_ptr<ValueObject>, ValueDate, Bytes>
         data_;
 };
+
+// Defined here, where Value is complete (clang instantiates the vector's members at once).
+inline std::size_t ValueObject::size() const { return entries_.size(); }
+inline bool ValueObject::empty() const { return entries_.empty(); }
+inline std::vector<ValueObject::Entry>::const_iterator ValueObject::begin() const { return entries_.begin(); }
+inline std::vector<ValueObject::Entry>::const_iterator ValueObject::end() const { return entries_.end(); }
 
 // Number to text by the rules of the records: whole numbers without a fraction, the shortest
 // digits that read back to the same double otherwise, exponent form beyond 1e21 and below 1e-6.
