@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the local store's value decoder; whatever decodes must encode
-// and decode again to the same value.
+// and decode again to the same value (compared as bytes, so NaN numbers and dates count).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string again;
     if (!platform::encodeStoredValue(*value, again)) std::abort();
     auto back = platform::decodeStoredValue(again);
-    if (!back || !(*back == *value)) std::abort();
+    if (!back) std::abort();
+    std::string twice;
+    if (!platform::encodeStoredValue(*back, twice) || twice != again) std::abort();
     return 0;
 }

@@ -39,6 +39,11 @@ FileCredentialStore::FileCredentialStore(std::string folder) : folder_(std::move
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     path_ = (std::filesystem::path(folder_) / "credentials").string();
+    // A run that died between writing and renaming leaves a temporary copy; it holds
+    // secrets, so it does not stay.
+    const std::string stale = std::filesystem::path(path_).filename().string() + ".new-";
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(stale, 0) == 0) std::filesystem::remove(it->path(), ec);
 }
 
 bool FileCredentialStore::read(Entries& entries, std::string& why) const {

@@ -118,6 +118,14 @@ TEST(HttpPictureLoader, CapsConcurrentRequestsAndFreesSlotsOnCancel) {
     EXPECT_EQ(got.results.size(), 3u) << "cancelled loads get no callback";
     EXPECT_EQ(loader.running(), 0u);
     EXPECT_EQ(http.sent().size(), 4u);
+
+    // A loader that goes away takes its requests with it.
+    {
+        HttpPictureLoader shortLived(http, options);
+        shortLived.load(kUrl + "9", got.record());
+        EXPECT_EQ(http.open().size(), 1u);
+    }
+    EXPECT_TRUE(http.open().empty());
 }
 
 TEST(HttpPictureLoader, CacheKeepsToItsByteCap) {

@@ -92,6 +92,12 @@ TEST(FileCredentialStore, KeepsSecretsInAPrivateFile) {
     for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"credentials"}) << "no temporary files are left behind";
     EXPECT_EQ(FileCredentialStore(dir.path()).load("pass2").secret, "kept") << "survives a restart";
+
+    // A copy left by a run that died before its rename is removed at the next start.
+    std::ofstream(dir.file("credentials.new-Ab12Cd")) << "poker-credentials 1\n";
+    FileCredentialStore restarted(dir.path());
+    EXPECT_FALSE(fs::exists(dir.file("credentials.new-Ab12Cd")));
+    EXPECT_EQ(restarted.load("pass2").secret, "kept");
 }
 
 TEST(FileCredentialStore, RefusesFilesThatAreNotPrivateOrNotItsOwn) {

@@ -191,45 +191,57 @@ TEST(SqliteLocalStore, UnreadableFilesAreSetAsideAndTheStoreStartsEmpty) {
 }
 
 // A writer killed in the middle of a flush loses at most that flush: every flush that it
-// confirmed is there, whole.
+// confirmed is there, whole. The writer says when a flush starts and when it is done; the
+// kill comes at different moments after a start, each writer going on from what the one
+// before left.
 TEST(SqliteLocalStore, KilledWriterNeverDamagesFlushedData) {
     testsupport::ScratchDir dir;
     constexpr int kKeys = 300;
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    int stored = 0;
+    for (int kill = 0; kill < 6; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            SqliteLocalStore store(dir.path());
+            auto obj = store.open("tolvarinec2");
+            for (int round = obj->data["round"].toInt() + 1;; ++round) {
+                obj->data.set("round", round);
+                for (int k = 0; k < kKeys; ++k)
+                    obj->data.set("key" + std::to_string(k), std::to_string(round) + std::string(200, '.'));
+                const int starting = -round;
+                if (write(pipeFds[1], &starting, sizeof starting) != sizeof starting) _exit(4);
+                if (!obj->flush()) _exit(3);
+                if (write(pipeFds[1], &round, sizeof round) != sizeof round) _exit(4);
+            }
+        }
+        close(pipeFds[1]);
+        int confirmed = 0, message = 0;
+        bool flushing = false;
+        while (!(flushing && confirmed >= stored + 10) && read(pipeFds[0], &message, sizeof message) == sizeof message) {
+            flushing = message < 0;
+            if (message > 0) confirmed = message;
+        }
+        ASSERT_TRUE(flushing);
+        usleep(static_cast<useconds_t>(kill * 300));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
         close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+        ASSERT_GE(confirmed, stored + 10);
+
         SqliteLocalStore store(dir.path());
         auto obj = store.open("tolvarinec2");
-        for (int round = 1;; ++round) {
-            obj->data.set("round", round);
-            for (int k = 0; k < kKeys; ++k)
-                obj->data.set("key" + std::to_string(k), std::to_string(round) + std::string(200, '.'));
-            if (!obj->flush()) _exit(3);
-            if (write(pipeFds[1], &round, sizeof round) != sizeof round) _exit(4);
-        }
+        EXPECT_TRUE(setAsideFiles(dir.path()).empty());
+        stored = obj->data["round"].toInt();
+        // Flushes that ran after the last confirmation may or may not have committed.
+        EXPECT_GE(stored, confirmed);
+        ASSERT_EQ(obj->data.size(), static_cast<std::size_t>(kKeys + 1));
+        const std::string expected = std::to_string(stored) + std::string(200, '.');
+        for (int k = 0; k < kKeys; ++k) ASSERT_EQ(obj->data["key" + std::to_string(k)].stringRef(), expected) << k;
     }
-    close(pipeFds[1]);
-    int confirmed = 0, round = 0;
-    while (confirmed < 25 && read(pipeFds[0], &round, sizeof round) == sizeof round) confirmed = round;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
-    ASSERT_GE(confirmed, 25);
-
-    LogCapture log;
-    SqliteLocalStore store(dir.path());
-    auto obj = store.open("tolvarinec2");
-    EXPECT_TRUE(setAsideFiles(dir.path()).empty());
-    const int stored = obj->data["round"].toInt();
-    // The flush under way when the kill came may or may not have committed.
-    EXPECT_GE(stored, confirmed);
-    EXPECT_LE(stored, confirmed + 1);
-    ASSERT_EQ(obj->data.size(), static_cast<std::size_t>(kKeys + 1));
-    const std::string expected = std::to_string(stored) + std::string(200, '.');
-    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(obj->data["key" + std::to_string(k)].stringRef(), expected) << k;
 }
