@@ -6,7 +6,6 @@ from __future__ import annotations
 
 import asyncio
 import struct
-import traceback
 
 from . import amf0
 from .scenario import AppScript
@@ -124,7 +123,7 @@ class AppInstance:
                 try:
                     self.app = factory(self, self.app_path)
                 except Exception:  # noqa: BLE001 - a faulty world rejects the connect
-                    traceback.print_exc()
+                    self.registry.peer.log.exception(f"app factory {self.app_path}")
                     self.app = None
         return self.app
 
@@ -180,4 +179,4 @@ async def run_script(session, script: AppScript, log):
     except asyncio.CancelledError:
         pass
     except Exception:  # noqa: BLE001 - a broken script stops, the peer goes on
-        traceback.print_exc()
+        log.exception(f"script {session.app_path}")

@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import sys
 import time
+import traceback
 
 from .amf_types import to_jsonable
 
@@ -30,6 +31,13 @@ class EventLog:
             keys = ",".join(sorted(entry["fields"])) if isinstance(entry.get("fields"), dict) else ""
             print(f"[peer] {entry['seq']} {kind} {where} {what} {keys}".rstrip(), file=sys.stderr, flush=True)
         return entry
+
+    def exception(self, where: str) -> dict:
+        """Records the exception being handled (a faulty world or script); the peer goes on."""
+        text = traceback.format_exc()
+        if self.echo:
+            print(f"[peer] error in {where}:\n{text}", file=sys.stderr, flush=True)
+        return self.add("peer-error", where=where, error=text.strip().splitlines()[-1])
 
     def select(self, since: int = 0, kind: str | None = None, path: str | None = None) -> list[dict]:
         out = []

@@ -4,7 +4,6 @@ remoting endpoint. The scenario answers first, then the world's handlers, else 4
 from __future__ import annotations
 
 import asyncio
-import traceback
 
 from . import forms, remoting
 from .amf_types import AmfError
@@ -49,7 +48,7 @@ class Gateway:
         try:
             result = handler(req.path, fields)
         except Exception:  # noqa: BLE001 - a faulty world answers 500
-            traceback.print_exc()
+            self.peer.log.exception('gateway')
             return Response(500, "world handler failed")
         return self._result(result)
 
@@ -113,7 +112,7 @@ class Gateway:
         try:
             return True, handler(method, args)
         except Exception as e:  # noqa: BLE001 - a failing world method is a fault, as on a real gateway
-            traceback.print_exc()
+            self.peer.log.exception('gateway')
             return False, fault("Server.Error", str(e))
 
 

@@ -8,7 +8,6 @@ import asyncio
 import os
 import struct
 import time
-import traceback
 from urllib.parse import urlsplit
 
 from . import amf0
@@ -91,12 +90,11 @@ class RtmpSession:
     def call_later(self, seconds: float, fn):
         return asyncio.get_running_loop().call_later(seconds, self._guarded, fn)
 
-    @staticmethod
-    def _guarded(fn):
+    def _guarded(self, fn):
         try:
             fn()
         except Exception:  # noqa: BLE001 - a failing app timer must not stop the loop
-            traceback.print_exc()
+            self.peer.log.exception(self.app_path or 'rtmp')
 
     # Input ---------------------------------------------------------------------------------
 
@@ -149,7 +147,7 @@ class RtmpSession:
                 try:
                     app.on_disconnect(self)
                 except Exception:  # noqa: BLE001
-                    traceback.print_exc()
+                    self.peer.log.exception(self.app_path or 'rtmp')
         if self.connected:
             self.peer.log.add("rtmp-disconnect", app=self.app_path, conn=self.id)
 
@@ -223,7 +221,7 @@ class RtmpSession:
                 try:
                     cb(name == "_result", args[0] if args else command)
                 except Exception:  # noqa: BLE001
-                    traceback.print_exc()
+                    self.peer.log.exception(self.app_path or 'rtmp')
             return
         if name == "connect":
             raise RtmpError("second connect on one connection")
@@ -239,7 +237,7 @@ class RtmpSession:
                 try:
                     value = app.on_call(self, name, list(args))
                 except Exception as e:  # noqa: BLE001 - a failing app method is an _error
-                    traceback.print_exc()
+                    self.peer.log.exception(self.app_path or 'rtmp')
                     ok, value = False, {"level": "error", "code": "NetConnection.Call.Failed",
                                         "description": str(e)}
         if tx:
@@ -267,7 +265,7 @@ class RtmpSession:
             try:
                 refusal = app.on_connect(self, list(args))
             except Exception as e:  # noqa: BLE001
-                traceback.print_exc()
+                self.peer.log.exception(self.app_path or 'rtmp')
                 refusal = str(e)
             if refusal is not None:
                 return self._reject(tx, "rejected by the application", refusal)
@@ -354,7 +352,7 @@ class RtmpSession:
                 try:
                     accepted = bool(app.on_shared_object_set(self, so, key, value))
                 except Exception:  # noqa: BLE001
-                    traceback.print_exc()
+                    self.peer.log.exception(self.app_path or 'rtmp')
                     accepted = False
             log.add("so-request-change" if kind == SO_REQUEST_CHANGE else "so-request-remove",
                     app=self.app_path, conn=self.id, so=so.name, key=key, value=value, accepted=accepted)
