@@ -48,6 +48,8 @@ async def serve_rtmp(peer, reader, writer, prefix: bytes = b"", kind: str = "rtm
         peer.log.add("rtmp-error", app=session.app_path, conn=session.id, error=str(e))
     except (ConnectionError, OSError):
         pass
+    except Exception:  # noqa: BLE001 - a fault of the peer ends this connection only
+        peer.log.exception(f"rtmp session {session.id}")
     finally:
         session.connection_lost()
         peer.sessions.discard(session)
@@ -104,6 +106,9 @@ class RtmptServer:
                 except RtmpError as e:
                     self.peer.log.add("rtmp-error", app=tunnel.session.app_path, conn=tunnel.session.id,
                                       error=str(e))
+                    tunnel.session.close()
+                except Exception:  # noqa: BLE001 - a fault of the peer ends this tunnel only
+                    self.peer.log.exception(f"rtmpt session {tunnel.session.id}")
                     tunnel.session.close()
             return self._reply(tunnel)
         return Response(404, "not found")
