@@ -192,10 +192,10 @@ std::optional<platform::Value> PeerFixture::waitForEntry(const std::string& kind
     std::optional<platform::Value> found;
     waitFor(
         [&] {
-            for (const platform::Value& e : control_.log(kind, "", cursor_)) {
+            for (const platform::Value& e : control_.log(kind)) {
                 long long seq = static_cast<long long>(e["seq"].toNumber());
-                if (match(e)) {
-                    cursor_ = seq;
+                if (!handedOut_.count(seq) && match(e)) {
+                    handedOut_.insert(seq);
                     found = e;
                     return true;
                 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/Value.h"
@@ -45,7 +46,7 @@ protected:
     // The fields of the next gateway request to `path` that no earlier call returned, waiting
     // at most `timeout`; nothing when none arrived in time.
     std::optional<platform::Value> waitForRequest(const std::string& path, std::chrono::milliseconds timeout);
-    // The next log entry of `kind` (after those returned before) that `match` accepts.
+    // The first log entry of `kind` that `match` accepts and no earlier wait returned.
     std::optional<platform::Value> waitForEntry(const std::string& kind,
                                                 const std::function<bool(const platform::Value&)>& match,
                                                 std::chrono::milliseconds timeout);
@@ -68,7 +69,7 @@ private:
     std::string storePublicKey_;
     std::string clientSettings_;
     PeerControl control_;
-    long long cursor_ = 0;  // seq of the last log entry handed out by the waits
+    std::set<long long> handedOut_;  // seq of the log entries the waits returned
 };
 
 }  // namespace e2e

@@ -177,7 +177,7 @@ class ChunkWriter:
 
     def __init__(self):
         self.chunk_size = DEFAULT_CHUNK_SIZE
-        self.last: dict[int, tuple] = {}  # csid -> (stream_id, length, type, timestamp, delta)
+        self.last: dict[int, tuple] = {}  # csid -> (stream_id, length, type, timestamp, delta, extended)
 
     def write(self, m: Message) -> bytes:
         prev = self.last.get(m.csid)
@@ -188,13 +188,15 @@ class ChunkWriter:
             delta = m.timestamp - prev[3]
             if prev[1] != length or prev[2] != m.type:
                 fmt = 1
-            elif prev[4] != delta:
+            elif prev[4] != delta or prev[5]:
+                # After an extended timestamp a type 3 header would carry the extended field
+                # again, which readers disagree about: say the delta instead.
                 fmt = 2
             else:
                 fmt = 3
             ts_field = delta
-        self.last[m.csid] = (m.stream_id, length, m.type, m.timestamp, ts_field if fmt else 0)
         extended = ts_field >= 0xFFFFFF
+        self.last[m.csid] = (m.stream_id, length, m.type, m.timestamp, ts_field if fmt else 0, extended)
         out = bytearray(basic_header(fmt, m.csid))
         if fmt <= 2:
             out += (0xFFFFFF if extended else ts_field).to_bytes(3, "big")

@@ -22,6 +22,7 @@ class ChunkTest(unittest.TestCase):
             ("2-byte and 3-byte stream ids", [(64, 20, 0, b"a" * 200), (319, 18, 0, b"b"), (320, 19, 0, b"c" * 500), (65599, 20, 0, b"d")]),
             ("extended timestamp", [(5, 20, 0x1000000, b"e" * 300), (5, 20, 0x1000010, b"f" * 300)]),
             ("extended delta repeated", [(6, 20, 0, b"g" * 10), (6, 20, 0x1000000, b"h" * 10), (6, 20, 0x2000000, b"i" * 300), (6, 20, 0x3000000, b"j" * 300)]),
+            ("same time after an extended timestamp", [(7, 20, 0x1000000, b"k" * 10), (7, 20, 0x1000000, b"l" * 10)]),
             ("empty payload", [(3, 20, 0, b""), (3, 20, 0, b"")]),
         ]
         for chunk_size in (1, 128, 4096):
