@@ -165,7 +165,10 @@ async def _read_request(reader: PrefixedReader, writer, peer) -> Request | None:
 
 
 def _write_response(writer, resp: Response, keep_alive: bool):
-    reason = HTTPStatus(resp.status).phrase if resp.status in HTTPStatus._value2member_map_ else "Status"
+    try:
+        reason = HTTPStatus(resp.status).phrase
+    except ValueError:
+        reason = "Status"
     head = [f"HTTP/1.1 {resp.status} {reason}", f"Content-Length: {len(resp.body)}",
             f"Content-Type: {resp.content_type}", "Cache-Control: no-cache"]
     head += [f"{k}: {v}" for k, v in resp.headers.items()]

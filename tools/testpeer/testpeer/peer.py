@@ -87,6 +87,7 @@ class Peer:
             self.make_keys()
         ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         ctx.load_cert_chain(self.tls["cert"], self.tls["key"])
+        ctx.set_alpn_protocols(["http/1.1"])  # the gateway speaks HTTP/1.1 only
         self._ssl = ctx
 
         async def on_gateway(reader, writer):
