@@ -9,6 +9,7 @@ import struct
 HANDSHAKE_SIZE = 1536
 DEFAULT_CHUNK_SIZE = 128
 MAX_MESSAGE_SIZE = 4 * 1024 * 1024
+MAX_PARTIAL_TOTAL = 16 * 1024 * 1024  # unfinished messages of all chunk streams together
 MAX_CHUNK_STREAMS = 1024
 
 # Message types
@@ -56,6 +57,7 @@ class ChunkReader:
         self.buf = bytearray()
         self.chunk_size = DEFAULT_CHUNK_SIZE
         self.streams: dict[int, _InStream] = {}
+        self.partial_total = 0
 
     def feed(self, data: bytes):
         self.buf += data
@@ -68,6 +70,7 @@ class ChunkReader:
     def abort(self, csid: int):
         s = self.streams.get(csid)
         if s:
+            self.partial_total -= len(s.partial)
             s.partial = bytearray()
 
     def messages(self):
@@ -152,10 +155,14 @@ class ChunkReader:
         elif new_message:
             s.timestamp = (s.timestamp + s.delta) & 0xFFFFFFFF
         s.partial += b[pos:pos + take]
+        self.partial_total += take
         del b[:pos + take]
         if len(s.partial) < length:
+            if self.partial_total > MAX_PARTIAL_TOTAL:
+                raise RtmpError("too many unfinished messages")
             return True
         payload = bytes(s.partial)
+        self.partial_total -= len(payload)
         s.partial = bytearray()
         return Message(type_, payload, stream_id, s.timestamp, csid)
 

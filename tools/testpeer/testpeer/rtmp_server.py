@@ -16,6 +16,7 @@ from .rtmp_session import RtmpSession
 FCS_TYPE = "application/x-fcs"
 INTERVALS = (1, 3, 5, 9, 17, 33)  # the polling-interval byte grows while the server is idle
 TUNNEL_IDLE_LIMIT = 60.0
+MAX_TUNNELS = 1000
 
 
 class TcpTransport:
@@ -114,6 +115,10 @@ class RtmptServer:
         return Response(404, "not found")
 
     def _open(self):
+        if len(self.tunnels) >= MAX_TUNNELS:
+            self.sweep()
+            if len(self.tunnels) >= MAX_TUNNELS:
+                return Response(503, "too many sessions")
         sid = secrets.token_hex(8)
         transport = TunnelTransport()
         session = RtmpSession(self.peer, transport, "rtmpt")

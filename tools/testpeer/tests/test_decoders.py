@@ -57,6 +57,15 @@ class ChunkTest(unittest.TestCase):
         with self.assertRaises(RtmpError):
             r.set_chunk_size(0)
 
+    def test_unfinished_messages_are_bounded(self):
+        r = ChunkReader()
+        r.set_chunk_size(1 << 20)
+        with self.assertRaises(RtmpError):
+            for csid in range(3, 40):  # 4 MiB messages that never finish, 1 MiB at a time
+                r.feed(bytes([csid]) + bytes(3) + (4 << 20).to_bytes(3, "big") + b"\x14" + bytes(4) + bytes(1 << 20))
+                list(r.messages())
+        self.assertLessEqual(r.partial_total, (16 << 20) + (1 << 20))
+
     def test_random_bytes_only_raise_rtmp_errors(self):
         rng = random.Random(11)
         w = ChunkWriter()
