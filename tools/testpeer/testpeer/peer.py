@@ -19,7 +19,7 @@ from .control import Control
 from .eventlog import EventLog
 from .gateway import Gateway
 from .rtmp_server import RtmptServer, serve_rtmp
-from .scenario import Scenario
+from .scenario import Scenario, ScenarioError
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # tools/testpeer
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -198,7 +198,11 @@ async def amain(argv) -> int:
     run_dir = os.path.abspath(args.run_dir)
     scenario = None
     if args.scenario:
-        scenario = Scenario.load_file(args.scenario)
+        try:
+            scenario = Scenario.load_file(args.scenario)
+        except ScenarioError as e:
+            print(f"peer: {e}", file=sys.stderr)
+            return 2
     peer = Peer(cfg, run_dir, default_ports(cfg, args), scenario=scenario, echo=not args.quiet)
     try:
         peer.make_keys()
