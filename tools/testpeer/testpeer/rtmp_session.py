@@ -105,9 +105,9 @@ class RtmpSession:
         self.bytes_in += len(data)
         if self.state != "open":
             self.inbuf += data
+            if self.state == "c0c1" and self.inbuf and self.inbuf[0] != 3:
+                raise RtmpError(f"unknown RTMP version {self.inbuf[0]}")
             if self.state == "c0c1" and len(self.inbuf) >= 1 + HANDSHAKE_SIZE:
-                if self.inbuf[0] != 3:
-                    raise RtmpError(f"unknown RTMP version {self.inbuf[0]}")
                 c1 = bytes(self.inbuf[1:1 + HANDSHAKE_SIZE])
                 del self.inbuf[:1 + HANDSHAKE_SIZE]
                 now = self._now()

@@ -185,6 +185,7 @@ class RtmpTest(PeerTestCase):
     async def test_broken_streams_close_the_connection(self):
         cases = [
             ("wrong version", b"\x06" + bytes(1536), False),
+            ("not RTMP at all", b"GET / HTTP/1.0\r\n\r\n", False),
             ("continuation header first", bytes([0x40 | 9]) + bytes(7), True),
             ("call before connect", None, True),
             ("message too large", bytes([0x03]) + b"\x00\x00\x00" + b"\xff\xff\xff" + b"\x14" + bytes(4), True),
@@ -204,7 +205,7 @@ class RtmpTest(PeerTestCase):
                 with self.assertRaises((EOFError, ConnectionError, TimeoutError)):
                     for _ in range(10):
                         await asyncio.wait_for(c.read_message(), 3)
-        self.assertGreaterEqual(len(self.entries("rtmp-error")), 4)
+        self.assertGreaterEqual(len(self.entries("rtmp-error")), 5)
 
 
 if __name__ == "__main__":
