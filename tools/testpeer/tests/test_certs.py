@@ -27,7 +27,7 @@ class StoreKeyTest(unittest.TestCase):
                                        check=True, capture_output=True).stdout
             self.assertTrue(certs.verify_signature(keys["public"], data, signature))
             self.assertFalse(certs.verify_signature(keys["public"], data + b" ", signature))
-            self.assertFalse(certs.verify_signature(keys["public"], data, signature[:-1] + b"\x00"))
+            self.assertFalse(certs.verify_signature(keys["public"], data, bytes([signature[0] ^ 0xFF]) + signature[1:]))
 
 
 if __name__ == "__main__":
