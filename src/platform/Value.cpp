@@ -33,6 +33,10 @@ void ValueObject::set(std::string key, Value value) {
     entries_.emplace_back(std::move(key), std::move(value));
 }
 
+void ValueObject::append(std::string key, Value value) { entries_.emplace_back(std::move(key), std::move(value)); }
+
+void ValueObject::reserve(std::size_t count) { entries_.reserve(count); }
+
 bool ValueObject::erase(std::string_view key) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
         if (it->first == key) {

@@ -30,6 +30,10 @@ public:
     Value* find(std::string_view key);
     // Replaces the value of an existing key in place, or appends a new key.
     void set(std::string key, Value value);
+    // Appends without looking for the key; for decoders that already know it is new
+    // (set() searches, which makes building a large object quadratic).
+    void append(std::string key, Value value);
+    void reserve(std::size_t count);
     bool erase(std::string_view key);
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     std::size_t size() const { return entries_.size(); }
