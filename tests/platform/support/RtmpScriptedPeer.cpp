@@ -41,6 +41,7 @@ void RtmpScriptedPeer::send(const Bytes& bytes) {
         ssize_t n = ::send(client_, bytes.data() + off, bytes.size() - off, MSG_NOSIGNAL);
         if (n > 0) {
             off += std::size_t(n);
+            bytesSent_ += std::size_t(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         } else {

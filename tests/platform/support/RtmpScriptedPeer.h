@@ -35,6 +35,8 @@ public:
     // Every message the client sent after the handshake, in order.
     const std::vector<SeenMessage>& messages() const { return messages_; }
     bool decodeFailed() const { return decodeFailed_; }
+    // Bytes sent to the client so far, handshake included.
+    std::size_t bytesSent() const { return bytesSent_; }
     // The first command message (type 20) whose AMF0 name is `name`, or nullptr.
     const SeenMessage* findCommand(const std::string& name) const;
 
@@ -48,6 +50,7 @@ private:
     bool handshakeDone_ = false;
     bool clientClosed_ = false;
     bool decodeFailed_ = false;
+    std::size_t bytesSent_ = 0;
     Bytes in_;
     ClientStreamDecoder decoder_;
     std::vector<SeenMessage> messages_;
