@@ -96,6 +96,7 @@ void RtmptTransport::send(const std::uint8_t* data, std::size_t size) {
     if (state_ == State::Closed || size == 0) return;
     if (out_.size() + size > kMaxPending) return fail("the server does not take the data sent to it");
     out_.append(reinterpret_cast<const char*>(data), size);
+    startNext();  // data goes out at once when the tunnel is free
 }
 
 void RtmptTransport::poll(std::vector<std::uint8_t>& received) {
@@ -103,6 +104,10 @@ void RtmptTransport::poll(std::vector<std::uint8_t>& received) {
         received.insert(received.end(), in_.begin(), in_.end());
         in_.clear();
     }
+    startNext();
+}
+
+void RtmptTransport::startNext() {
     if (state_ == State::Closed || inFlight_ != 0) return;
     if (!openSent_) {
         openSent_ = true;

@@ -39,6 +39,7 @@ public:
     static constexpr std::size_t kMaxPending = 8u << 20;
 
 private:
+    void startNext();
     void post(const std::string& path, std::string body, bool open);
     void onReply(const HttpResponse& reply, bool open);
     void fail(std::string why);
