@@ -8,7 +8,7 @@ const net = require("net");
 const path = require("path");
 const { spawn } = require("child_process");
 
-const [prefix, clientProgram] = process.argv.slice(2);
+const [prefix, clientProgram] = process.argv.slice(2).map((p) => path.resolve(p));
 const nms = path.join(prefix, "node_modules", "node-media-server", "src");
 const RtmpSession = require(path.join(nms, "session", "rtmp_session.js"));
 const logger = require(path.join(nms, "core", "logger.js"));
