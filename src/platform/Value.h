@@ -30,20 +30,21 @@ public:
     Value* find(std::string_view key);
     // Replaces the value of an existing key in place, or appends a new key.
     void set(std::string key, Value value);
+    bool erase(std::string_view key);
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    // Defined below Value: clang instantiates the vector's members eagerly and needs it whole.
+    std::size_t size() const;
+    bool empty() const;
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>::const_iterator begin() const;
+    std::vector<Entry>::const_iterator end() const;
+
+    // AMF typed objects carry a class name; empty for anonymous objects.
+    std::string className;
     // Appends without looking for the key; for decoders that already know it is new
     // (set() searches, which makes building a large object quadratic).
     void append(std::string key, Value value);
     void reserve(std::size_t count);
-    bool erase(std::string_view key);
-    bool contains(std::string_view key) const { return find(key) != nullptr; }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
-
-    // AMF typed objects carry a class name; empty for anonymous objects.
-    std::string className;
 
 private:
     std::vector<Entry> entries_;
@@ -149,6 +150,11 @@ private:
                  std::shared_ptr<ValueObject>, ValueDate, Bytes>
         data_;
 };
+
+inline std::size_t ValueObject::size() const { return entries_.size(); }
+inline bool ValueObject::empty() const { return entries_.empty(); }
+inline std::vector<ValueObject::Entry>::const_iterator ValueObject::begin() const { return entries_.begin(); }
+inline std::vector<ValueObject::Entry>::const_iterator ValueObject::end() const { return entries_.end(); }
 
 // Number to text by the rules of the records: whole numbers without a fraction, the shortest
 // digits that read back to the same double otherwise, exponent form beyond 1e21 and below 1e-6.
