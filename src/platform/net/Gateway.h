@@ -1,0 +1,57 @@
+// Gateway: requests to the HTTPS gateway scripts. Every request is a POST of form-encoded
+// fields to "https://" + host + path + "?rand=" + a random real in [0, 100000) (it only
+// defeats caches), and its reply is decoded as form-encoded name=value pairs.
+//
+// A completion hands the caller either the decoded reply (the completion handler) or an IO
+// error (the IO-error handler): a transport failure, an HTTP status outside 2xx, or a reply
+// that is not form-encoded (an HTML error page, binary data). Never both, never neither,
+// unless the request is cancelled. Time-outs are the HTTP client's; nothing here retries.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/net/FormCodec.h"
+#include "platform/net/HttpClient.h"
+
+namespace platform {
+
+class Settings;
+
+struct GatewayError {
+    int status = 0;     // HTTP status when a reply arrived, else 0
+    std::string error;  // why the reply cannot be used
+};
+
+class Gateway {
+public:
+    using CompleteHandler = std::function<void(const FormData& reply)>;
+    using IOErrorHandler = std::function<void(const GatewayError& error)>;
+
+    static constexpr const char* kContentType = "application/x-www-form-urlencoded";
+
+    // Requests go to the setting `servicesHost` unless a call names another host.
+    Gateway(HttpClient& http, const Settings& settings);
+    Gateway(HttpClient& http, std::string servicesHost);
+
+    HttpClient::Id post(std::string_view path, const FormPairs& fields, CompleteHandler complete,
+                        IOErrorHandler onIOError);
+    HttpClient::Id postTo(std::string_view host, std::string_view path, const FormPairs& fields,
+                          CompleteHandler complete, IOErrorHandler onIOError);
+    // Drops a request: neither handler is called.
+    void cancel(HttpClient::Id id) { http_.cancel(id); }
+
+    // The request, as sent (exposed for tests of callers).
+    static HttpRequest buildRequest(std::string_view host, std::string_view path, const FormPairs& fields);
+    // A fresh random real in [0, 100000) as decimal text with its fraction, e.g. "48213.07421875".
+    static std::string randomQueryValue();
+
+    const std::string& servicesHost() const { return servicesHost_; }
+
+private:
+    HttpClient& http_;
+    std::string servicesHost_;
+};
+
+}  // namespace platform
