@@ -59,6 +59,7 @@ void SharedObject::close() {
     }
     core_.reset();
     connected_ = false;
+    ++subscription_;
 }
 
 void SharedObject::connectionLost() {
@@ -98,8 +99,8 @@ void SharedObject::receive(const SharedObjectMessage& message, const std::shared
     std::weak_ptr<SharedObject> weak = self;
     auto flushChanges = [&] {
         if (changes.empty()) return;
-        core->post([weak, list = std::move(changes)] {
-            if (auto object = weak.lock()) object->deliverSync(list);
+        core->post([weak, list = std::move(changes), at = subscription_] {
+            if (auto object = weak.lock()) object->deliverSync(at, list);
         });
         changes.clear();
     };
@@ -133,8 +134,8 @@ void SharedObject::receive(const SharedObjectMessage& message, const std::shared
             break;
         case SharedObjectEvent::SendMessage: {
             flushChanges();  // keeps the order of syncs and messages
-            core->post([weak, method = e.name, args = Value(e.args)] {
-                if (auto object = weak.lock()) object->deliverMessage(method, args);
+            core->post([weak, method = e.name, args = Value(e.args), at = subscription_] {
+                if (auto object = weak.lock()) object->deliverMessage(at, method, args);
             });
             break;
         }
@@ -149,12 +150,14 @@ void SharedObject::receive(const SharedObjectMessage& message, const std::shared
     flushChanges();
 }
 
-void SharedObject::deliverSync(const std::vector<Change>& changes) {
+void SharedObject::deliverSync(std::uint64_t subscription, const std::vector<Change>& changes) {
+    if (subscription != subscription_) return;
     auto listener = syncListener_;
     if (listener) listener(changes);
 }
 
-void SharedObject::deliverMessage(const std::string& method, const Value& args) {
+void SharedObject::deliverMessage(std::uint64_t subscription, const std::string& method, const Value& args) {
+    if (subscription != subscription_) return;
     if (clientRef_) {
         clientRef_->invoke(method, args);
     } else if (auto client = clientWeak_.lock()) {

@@ -3,6 +3,7 @@
 // sync event with its list of changes; a Send Message is dispatched by name to the client
 // object. The client writes only when its owner sets or removes a slot.
 // Held by shared_ptr; the connection holds it weakly, so dropping it stops its events.
+// Its events are delivered from the connection's poll().
 #pragma once
 
 #include <cstdint>
@@ -68,8 +69,8 @@ private:
     // From the connection: a message for this object, and the end of the connection.
     void receive(const SharedObjectMessage& message, const std::shared_ptr<SharedObject>& self);
     void connectionLost();
-    void deliverSync(const std::vector<Change>& changes);
-    void deliverMessage(const std::string& method, const Value& args);
+    void deliverSync(std::uint64_t subscription, const std::vector<Change>& changes);
+    void deliverMessage(std::uint64_t subscription, const std::string& method, const Value& args);
     void sendEvent(std::uint8_t type, const std::string& slot, const Value& value);
 
     std::string name_;
@@ -79,6 +80,8 @@ private:
     bool connected_ = false;
     std::weak_ptr<NetConnectionCore> core_;
     std::uint64_t generation_ = 0;
+    // Counts the owner's connect() and close(): events queued before either are dropped.
+    std::uint64_t subscription_ = 0;
     SyncListener syncListener_;
     std::weak_ptr<NamedMethods> clientWeak_;
     NamedMethods* clientRef_ = nullptr;
