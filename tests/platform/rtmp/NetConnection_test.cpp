@@ -100,8 +100,12 @@ TEST_F(NetConnectionTest, ConnectCommandCarriesTheCommandObjectAndEcmaArrayArgum
     for (const char* key : {"swfUrl", "fpad", "capabilities", "audioCodecs", "videoCodecs", "videoFunction"})
         EXPECT_TRUE(object.has(key)) << key;
     // The record is an ECMA array (marker 8) with its keys in the given order.
-    const Bytes afterObject = connect.payload.substr(connect.payload.find(u8(0x08) + be32(4)));
-    EXPECT_EQ(afterObject[0], '\x08');
+    {
+        Amf0Reader r(connect.payload);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.readValue());
+        ASSERT_LT(r.position() + 5, connect.payload.size());
+        EXPECT_EQ(connect.payload.substr(r.position(), 5), u8(0x08) + be32(4));
+    }
     std::vector<std::string> keys;
     for (const auto& [k, val] : v[3].objectRef()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"type", "mobil", "uname", "premium"}));
