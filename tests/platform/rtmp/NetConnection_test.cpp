@@ -118,6 +118,17 @@ TEST_F(NetConnectionTest, ConnectCommandCarriesTheCommandObjectAndEcmaArrayArgum
     EXPECT_EQ(codes, std::vector<std::string>{"NetConnection.Connect.Success"});
 }
 
+TEST_F(NetConnectionTest, NamesThatAreNoLiteralAddressAreResolvedOffTheFramePath) {
+    // "127.1" is no address inet_pton takes, so it goes through the resolver thread, which
+    // answers it without any name server.
+    RtmpScriptedPeer peer;
+    auto nc = make();
+    ASSERT_TRUE(nc->connect("rtmp://127.1:" + std::to_string(peer.port()) + "/holdemv2/c2m15"));
+    ASSERT_TRUE(drive(*nc, peer, [&] { return peer.findCommand("connect") != nullptr; }));
+    peer.send(connectSuccess());
+    ASSERT_TRUE(drive(*nc, peer, [&] { return nc->connected(); }));
+}
+
 TEST_F(NetConnectionTest, CallsBothWays) {
     RtmpScriptedPeer peer;
     auto nc = make();
