@@ -143,3 +143,27 @@ TEST(Renderer, ShapesStrokesAndGradients) {
     EXPECT_TRUE(s->graphics().hitTest(2, 10));
     EXPECT_FALSE(s->graphics().hitTest(0.5, 0.5));
 }
+
+TEST(Renderer, CachedDrawingsFollowMovesAndChanges) {
+    auto stage = std::make_shared<Stage>(20, 10);
+    auto s = filled(0xFF0000, 0, 0, 4, 4);
+    stage->addChild(s);
+    Renderer r(20, 10);
+    for (int i = 0; i < 3; ++i) r.render(*stage);  // by now the drawing is cached
+    EXPECT_EQ(r.image().at(1, 1), kRed);
+    s->setX(10.5);
+    r.render(*stage);
+    r.render(*stage);
+    Image moved = r.image();
+    EXPECT_EQ(moved.at(1, 1), 0xFF000000u);
+    EXPECT_EQ(moved.at(12, 1), kRed);
+    EXPECT_EQ(moved.at(10, 1) >> 16 & 0xFF, 0x80u);  // the half-covered column, as drawn directly
+    s->graphics().clear();
+    s->graphics().beginFill(0x0000FF);
+    s->graphics().drawRect(0, 0, 4, 4);
+    r.render(*stage);
+    EXPECT_EQ(r.image().at(12, 1), kBlue);
+    s->setAlpha(0.5);
+    r.render(*stage);
+    EXPECT_NEAR(static_cast<int>(r.image().at(12, 1) & 0xFF), 128, 1);
+}
