@@ -145,7 +145,6 @@ private:
     bool isHtml_ = false;
     std::shared_ptr<const StyleSheet> styleSheet_;
     TextFormat format_;
-    mutable double boxX_ = 0;  // auto-size moves the box within the node
     mutable double boxWidth_ = 100;
     mutable double boxHeight_ = 100;
     AutoSize autoSize_ = AutoSize::None;
