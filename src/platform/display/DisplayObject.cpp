@@ -69,6 +69,16 @@ Stage* DisplayObject::stage() const {
     return dynamic_cast<Stage*>(const_cast<DisplayObject*>(n));
 }
 
+double DisplayObject::mouseX() const {
+    const Stage* s = stage();
+    return s ? globalToLocal(Point{s->mouseX(), s->mouseY()}).x : 0;
+}
+
+double DisplayObject::mouseY() const {
+    const Stage* s = stage();
+    return s ? globalToLocal(Point{s->mouseX(), s->mouseY()}).y : 0;
+}
+
 void DisplayObject::removeFromParent() {
     if (auto* p = parentRaw_) p->removeChild(this);
 }
