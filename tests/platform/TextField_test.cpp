@@ -183,3 +183,20 @@ TEST(TextField, RomanianLettersHaveGlyphs) {
         if (((p >> 8) & 0xFF) > 200) ++light;
     EXPECT_GT(light, 200);
 }
+
+TEST(TextField, HugeAndBrokenMarkupStillLaysOutAndDraws) {
+    std::string junk;
+    for (int i = 0; i < 4000; ++i) junk += "<b>x &amp y</i> <font color='#zz'>< &#99999999; \xff</b>";
+    junk.resize(100 * 1024);
+    auto stage = std::make_shared<Stage>(300, 200);
+    auto f = std::make_shared<TextField>();
+    f->setWidth(300);
+    f->setHeight(200);
+    f->setWordWrap(true);
+    f->setHtmlText(junk);
+    stage->addChild(f);
+    EXPECT_GT(f->numLines(), 10);
+    Renderer r(300, 200);
+    r.render(*stage);
+    EXPECT_FALSE(f->text().empty());
+}

@@ -1,7 +1,7 @@
-# Runs `poker --headless --frames 3 --screenshot OUT --screen 1280x720` and checks that a
-# PNG of that size came out.
+# Runs `poker [MODE] --frames 3 --screenshot OUT --screen 1280x720` and checks that a PNG
+# of that size came out.
 file(REMOVE ${OUT})
-execute_process(COMMAND ${PROGRAM} --headless --frames 3 --screenshot ${OUT} --screen 1280x720
+execute_process(COMMAND ${PROGRAM} ${MODE} --frames 3 --screenshot ${OUT} --screen 1280x720
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "poker exited with ${rc}: ${out} ${err}")
