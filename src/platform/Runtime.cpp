@@ -15,9 +15,7 @@ Runtime::Runtime(const Options& options, Clock& clock)
       clock_(clock),
       manual_(dynamic_cast<ManualClock*>(&clock)),
       timers_(clock),
-      stage_(std::make_shared<Stage>(std::max(1, options.width), std::max(1, options.height))) {
-    stepBaseMs_ = clock_.nowMs();
-}
+      stage_(std::make_shared<Stage>(std::max(1, options.width), std::max(1, options.height))) {}
 
 Runtime::~Runtime() = default;
 
@@ -73,9 +71,10 @@ void Runtime::render() {
 void Runtime::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         if (manual_) {
+            // 33 or 34 ms, so that every 30 steps make exactly one second, also when the
+            // test moves the clock itself in between.
             ++steps_;
-            std::int64_t target = stepBaseMs_ + frameOffsetMs(steps_);
-            manual_->advance(std::max<std::int64_t>(0, target - manual_->nowMs()));
+            manual_->advance(frameOffsetMs(steps_) - frameOffsetMs(steps_ - 1));
         }
         runFrame();
     }

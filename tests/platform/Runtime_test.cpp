@@ -28,6 +28,10 @@ TEST(Runtime, StepsFramesOnAManualClockAndFiresTimersExactly) {
     rt.step(3);
     EXPECT_EQ(clock.nowMs(), 2100);
     EXPECT_EQ(ticks.size(), 11u);
+    clock.advance(250);  // a test may move time itself; steps still add one frame each
+    rt.step();
+    EXPECT_EQ(clock.nowMs(), 2383);
+    EXPECT_EQ(ticks.size(), 13u);
 }
 
 TEST(Runtime, OneFrameRunsInputPollersTimersThenFrameEvent) {
@@ -66,7 +70,7 @@ TEST(Runtime, RunStopsAfterFramesOrQuit) {
     Runtime rt(Runtime::Options{}, clock);
     EXPECT_EQ(rt.run(5), 5u);
     rt.timers().once(100, [&] { rt.quit(); });
-    EXPECT_EQ(rt.run(), 3u);  // frames at 133, 167 ms... the quit comes in the frame at >= 100 ms
+    EXPECT_EQ(rt.run(), 3u);  // armed at 166 ms: due at 266, the third frame from there
     EXPECT_TRUE(rt.quitRequested());
 }
 
