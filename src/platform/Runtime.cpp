@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "platform/Log.h"
@@ -44,6 +45,22 @@ void Runtime::pollInput() {
     if (quit) quit_ = true;
 }
 
+namespace {
+
+// Runs one step of the frame; a failure is logged and the frame goes on.
+template <class F>
+void contain(const char* what, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        log::error("runtime", std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        log::error("runtime", std::string(what) + " failed");
+    }
+}
+
+}  // namespace
+
 void Runtime::runFrame() {
     pollInput();
     // Pollers present at the start of the frame, by index: one added now waits a frame.
@@ -51,10 +68,10 @@ void Runtime::runFrame() {
     for (std::size_t i = 0; i < count; ++i) {
         if (pollers_[i].removed) continue;
         auto poll = pollers_[i].poll;  // a copy: the poll may add pollers (growing the list)
-        poll();
+        contain("poller", poll);
     }
     std::erase_if(pollers_, [](const Poller& p) { return p.removed; });
-    timers_.runDue();
+    contain("timer", [this] { timers_.runDue(); });
     Event frame(events::kEnterFrame, false);
     DisplayObject::broadcast(frame);
     if (!options_.headless || options_.renderHeadless) render();

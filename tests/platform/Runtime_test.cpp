@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -88,4 +90,22 @@ TEST(Runtime, InjectedPointerEventsReachTheScene) {
     rt.stage().pointerUp(10, 10);
     rt.step();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(Runtime, FailuresInListenersPollersAndTimersAreContained) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{}, clock);
+    std::vector<std::string> lines;
+    log::setSink([&](log::Level, std::string_view line) { lines.emplace_back(line); });
+    auto node = std::make_shared<Sprite>();
+    int ran = 0;
+    node->addEventListener(events::kEnterFrame, [](Event&) { throw std::runtime_error("boom"); });
+    node->addEventListener(events::kEnterFrame, [&](Event&) { ++ran; });
+    rt.addPoller([] { throw 7; });
+    rt.timers().once(0, [] { throw std::runtime_error("late"); });
+    rt.step(2);
+    log::resetSink();
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(rt.frameCount(), 2u);
+    EXPECT_GE(lines.size(), 5u);  // two listener, two poller and one timer failures
 }
