@@ -67,8 +67,8 @@ std::shared_ptr<DisplayObject> DisplayObject::root() {
 Stage* DisplayObject::stage() const {
     const DisplayObject* n = this;
     while (n->parentRaw_ != nullptr) n = n->parentRaw_;
-    if (n->kind_ != Kind::Container) return nullptr;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(n));
+    if (!n->isStage_) return nullptr;
+    return static_cast<Stage*>(const_cast<DisplayObject*>(n));
 }
 
 double DisplayObject::mouseX() const {

@@ -148,6 +148,10 @@ public:
     virtual void defaultClick(Event&) {}
     virtual void focusChanged(bool /*hasFocus*/) {}
 
+protected:
+    // Set by the stage: the top of a shown tree.
+    void markAsStage() { isStage_ = true; }
+
 private:
     friend class DisplayObjectContainer;
     struct Listener {
@@ -169,6 +173,7 @@ private:
     DisplayObjectContainer* parentRaw_ = nullptr;
     std::vector<Listener> listeners_;
     bool inBroadcastList_ = false;
+    bool isStage_ = false;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
