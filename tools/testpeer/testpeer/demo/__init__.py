@@ -15,6 +15,7 @@ from typing import Mapping, Optional
 from . import lobby, table
 from .accounts import Accounts
 from .gateway import Gateway, setting
+from .purchases import Purchases
 from .rooms import Casino
 
 
@@ -32,6 +33,7 @@ def build_world(settings: Mapping[str, str], rng: Optional[random.Random] = None
     accounts = Accounts()
     casino = Casino(rng)
     gateway = Gateway(settings, accounts, casino)
+    purchases = Purchases(settings, accounts)
     lobby_code = setting(settings, "lobbyAccessCode")
     table_code = setting(settings, "tableAuthCode")
 
@@ -51,5 +53,5 @@ def build_world(settings: Mapping[str, str], rng: Optional[random.Random] = None
         return None
 
     # The demo world answers no remoting method: the client's lists then stay empty.
-    return World(gateway=gateway.handlers(), remoting={}, app_factory=app_factory,
+    return World(gateway={**gateway.handlers(), **purchases.handlers()}, remoting={}, app_factory=app_factory,
                  accounts=accounts, casino=casino)
