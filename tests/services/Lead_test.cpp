@@ -229,12 +229,12 @@ TEST(Lead, PreloadTick) {
         EXPECT_EQ(s.entries().back(), "show Interstitial");
     }
     {
-        Scene s;  // a premium account: the tick is never armed
+        Scene s;  // a premium account: the tick (armed at set-up, when nobody is premium yet) only logs
         s.vip = true;
-        s.lll = std::make_shared<Lead>(s, s.ads, "k");
-        s.intervals.clear();
-        s.lll->firstFrame();
-        EXPECT_TRUE(s.intervals.empty());
+        s.preload = 1;
+        s.advance(120000);
+        EXPECT_EQ(s.entries().back(), "cannotTrycache;isVip");
+        EXPECT_EQ(s.count(Call::LoadInterstitial), 0);
     }
 }
 
