@@ -20,7 +20,7 @@ AppFixture::AppFixture()
 
 void AppFixture::start(platform::ScreenSize screen) {
     device.setScreenSize(screen);
-    app::AppEnvironment env{runtime.timers(), clock, settings, device, vibrator, store, credentials, launch};
+    app::AppEnvironment env{runtime.timers(), clock, settings, device, vibrator, store, *creds, launch};
     root = app::AppRoot::create(env, hooks);
     runtime.stage().addChild(root);
     root->start();

@@ -80,6 +80,7 @@ protected:
     platform::FakeVibrator vibrator;
     platform::FakeLocalStore store;
     platform::FakeCredentialStore credentials;
+    platform::CredentialStore* creds = &credentials;  // the storage the root is given
     std::map<std::string, std::string> launch;
     app::AppHooks hooks;
     std::shared_ptr<app::AppRoot> root;
