@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/NamedCall.h"
 #include "app/Scene.h"
 #include "app/ScreenFit.h"
 #include "app/Timers.h"
@@ -19,7 +20,10 @@ platform::DisplayObjectPtr standIn(const char* name) {
 }
 
 const platform::MethodTable<AppRoot>& rootMethods() {
-    static const platform::MethodTable<AppRoot> table("appRoot", {});
+    static const platform::MethodTable<AppRoot> table(
+        "appRoot", {
+                       {"doRefreshAfterAd", &AppRoot::doRefreshAfterAd},
+                   });
     return table;
 }
 
@@ -232,7 +236,7 @@ void AppRoot::startActionSoon(int periodMs) {
 }
 
 void AppRoot::startActionF() {
-    if (hooks_.root.startActionF) hooks_.root.startActionF(*this);
+    if (hooks_.root.startActionF) runContained("startActionF", [this] { hooks_.root.startActionF(*this); });
 }
 
 bool AppRoot::invoke(std::string_view name, const platform::Value& args) {

@@ -92,7 +92,7 @@ public:
     void handlethread();
     void handleinterval();
     // Called by the advert object after an interstitial was shown or closed; nothing to do.
-    void doRefreshAfterAd() {}
+    void doRefreshAfterAd(const platform::Value& = {}) {}
 
     // Screen fitting.
     void ResizeStage();

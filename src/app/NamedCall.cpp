@@ -22,6 +22,21 @@ void reportFailure(const platform::NamedMethods& target, std::string_view method
 
 }  // namespace
 
+void runContained(std::string_view what, const std::function<void()>& step) {
+    static std::set<std::string> reported;
+    auto report = [&](std::string_view why) {
+        if (reported.emplace(what).second)
+            platform::log::error("app", std::string(what) + " failed: " + std::string(why));
+    };
+    try {
+        step();
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report("unknown exception");
+    }
+}
+
 CallOutcome callNamed(platform::NamedMethods& target, std::string_view method, const platform::Value& args,
                       std::string_view where) {
     try {

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/AppRoot.h"
+#include "app/NamedCall.h"
 #include "app/ScreenFit.h"
 #include "app/SceneStore.h"
 #include "platform/Log.h"
@@ -107,7 +108,7 @@ void Scene::firstFrame() {
     if (hooks_.initu) hooks_.initu(*this);
     if (hooks_.makeTweens) hooks_.makeTweens(*this);
     addEventListener(platform::events::kEnterFrame, [this](platform::Event&) {
-        if (!secondFrameDone_) secondFrame();
+        if (!secondFrameDone_) runContained("second frame script", [this] { secondFrame(); });
         onFrameActions();
     });
 
@@ -116,18 +117,19 @@ void Scene::firstFrame() {
 
     // 11. The service-call queue retry and the first-start check.
     checkCallsToPHPInt = env_.timers.repeat(5000, [this] {
-        if (hooks_.checkCallsToPHP) hooks_.checkCallsToPHP(*this);
+        if (hooks_.checkCallsToPHP) runContained("checkCallsToPHP", [this] { hooks_.checkCallsToPHP(*this); });
     });
     checkIfEverythingOKAtFirstStartInt = env_.timers.repeat(5000, [this] {
-        if (hooks_.checkIfEverythingOKAtFirstStart) hooks_.checkIfEverythingOKAtFirstStart(*this);
+        if (hooks_.checkIfEverythingOKAtFirstStart)
+            runContained("checkIfEverythingOKAtFirstStart", [this] { hooks_.checkIfEverythingOKAtFirstStart(*this); });
     });
 
     // 12. The corner buttons.
     uexit->addEventListener(platform::events::kClick, [this](platform::Event& e) {
-        if (hooks_.uexitFunc) hooks_.uexitFunc(*this, e);
+        if (hooks_.uexitFunc) runContained("uexitFunc", [&] { hooks_.uexitFunc(*this, e); });
     });
     but_sound->addEventListener(platform::events::kClick, [this](platform::Event& e) {
-        if (hooks_.settingsFunc) hooks_.settingsFunc(*this, e);
+        if (hooks_.settingsFunc) runContained("settingsFunc", [&] { hooks_.settingsFunc(*this, e); });
     });
     fpsFrames = 0;
 
@@ -144,7 +146,7 @@ void Scene::secondFrame() {
 }
 
 void Scene::onFrameActions() {
-    if (hooks_.onFrameActions) hooks_.onFrameActions(*this);
+    if (hooks_.onFrameActions) runContained("onFrameActions", [this] { hooks_.onFrameActions(*this); });
 }
 
 void Scene::showLoading() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "app/ScreenFit.h"
 #include "app/support/AppFixture.h"
@@ -134,6 +135,18 @@ TEST_F(AppRootTest, FittingEndsForGoodAtStopResize) {
     EXPECT_EQ(scene().scaleX(), scale);
     EXPECT_NEAR(root->fitting.offSetX, 24.89, 0.01);
     EXPECT_EQ(root->fitting.offSetY, 0);
+}
+
+TEST_F(AppRootTest, FailingHooksStayInsideTheFrameLoop) {
+    int runs = 0;
+    hooks.root.startActionF = [&](app::AppRoot&) {
+        ++runs;
+        throw std::runtime_error("start action");
+    };
+    hooks.scene.onFrameActions = [](app::Scene&) { throw std::runtime_error("tween"); };
+    start();
+    EXPECT_NO_THROW(frames(200));  // more than 6 s
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(AppRootTest, DebuggingBuildKeepsTheDesignSize) {
