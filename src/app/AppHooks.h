@@ -1,6 +1,8 @@
 // The places where later parts of the client plug into the root and the scene without
 // reworking them: each hook is a function slot that does nothing while empty. Named
 // handlers added here answer to deferred calls and timers like the classes' own methods.
+// Hooks are given to AppRoot::create before the start-up runs; the root keeps RootHooks
+// (AppRoot::hooks()) and the scene its SceneHooks (Scene::hooks()), both changeable later.
 #pragma once
 
 #include <functional>

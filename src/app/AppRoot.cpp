@@ -31,7 +31,7 @@ const platform::MethodTable<AppRoot>& rootMethods() {
 
 std::shared_ptr<AppRoot> AppRoot::create(AppEnvironment env, AppHooks hooks) {
     SceneHooks sceneHooks = std::move(hooks.scene);
-    std::shared_ptr<AppRoot> root(new AppRoot(env, std::move(hooks)));
+    std::shared_ptr<AppRoot> root(new AppRoot(env, std::move(hooks.root)));
     root->backUI = std::make_shared<platform::Sprite>();
     root->backUI->setName("backUI");
     root->backUI->graphics().beginFill(0x0b3d2e);
@@ -41,12 +41,12 @@ std::shared_ptr<AppRoot> AppRoot::create(AppEnvironment env, AppHooks hooks) {
     root->scena_ = std::make_shared<Scene>(std::move(env), std::move(sceneHooks), root);
     root->scena_->buildLayout();
     root->addChild(root->scena_);
-    root->lll = root->hooks_.root.makeAdvertObject ? root->hooks_.root.makeAdvertObject(*root) : standIn("lll");
+    root->lll = root->hooks_.makeAdvertObject ? root->hooks_.makeAdvertObject(*root) : standIn("lll");
     if (root->lll) root->addChild(root->lll);
     return root;
 }
 
-AppRoot::AppRoot(AppEnvironment env, AppHooks hooks)
+AppRoot::AppRoot(AppEnvironment env, RootHooks hooks)
     : env_(std::move(env)), hooks_(std::move(hooks)), config_(AppConfig::fromSettings(env_.settings)) {
     setName("appRoot");
 }
@@ -119,7 +119,7 @@ void AppRoot::start() {
     startState.playName = "-1";
 
     // 11. The push object.
-    pC = hooks_.root.makePushObject ? hooks_.root.makePushObject(*this) : standIn("pC");
+    pC = hooks_.makePushObject ? hooks_.makePushObject(*this) : standIn("pC");
     if (pC) addChild(pC);
 
     // 12.-13. The loading overlay at once, the start action in 3000 ms.
@@ -140,7 +140,7 @@ void AppRoot::start() {
     }
 
     // 16. The mouse-up registry.
-    mouseEvent = hooks_.root.makeMouseEvent ? hooks_.root.makeMouseEvent(*this) : standIn("mouseEvent");
+    mouseEvent = hooks_.makeMouseEvent ? hooks_.makeMouseEvent(*this) : standIn("mouseEvent");
     if (mouseEvent) {
         addChild(mouseEvent);
         if (auto named = std::dynamic_pointer_cast<platform::NamedMethods>(mouseEvent)) named->invoke("initIt", {});
@@ -236,13 +236,13 @@ void AppRoot::startActionSoon(int periodMs) {
 }
 
 void AppRoot::startActionF() {
-    if (hooks_.root.startActionF) runContained("startActionF", [this] { hooks_.root.startActionF(*this); });
+    if (hooks_.startActionF) runContained("startActionF", [this] { hooks_.startActionF(*this); });
 }
 
 bool AppRoot::invoke(std::string_view name, const platform::Value& args) {
     if (rootMethods().tryInvoke(*this, name, args)) return true;
-    auto it = hooks_.root.methods.find(std::string(name));
-    if (it != hooks_.root.methods.end()) {
+    auto it = hooks_.methods.find(std::string(name));
+    if (it != hooks_.methods.end()) {
         it->second(*this, args);
         return true;
     }

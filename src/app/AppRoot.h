@@ -89,6 +89,8 @@ public:
     void removeinterval(const platform::DisplayObjectPtr& target, std::string_view method) {
         queue_.removeinterval(target, method);
     }
+    const std::vector<std::shared_ptr<threadRecord>>& threads() const { return queue_.threads(); }
+    const std::vector<intervalRecord>& intervals() const { return queue_.intervals(); }
     void handlethread();
     void handleinterval();
     // Called by the advert object after an interstitial was shown or closed; nothing to do.
@@ -105,7 +107,8 @@ public:
 
     const AppConfig& config() const { return config_; }
     AppEnvironment& env() { return env_; }
-    AppHooks& hooks() { return hooks_; }
+    // The scene keeps its own hooks (Scene::hooks()).
+    RootHooks& hooks() { return hooks_; }
     DeferredQueue& queue() { return queue_; }
     std::shared_ptr<Scene> scena() const { return scena_; }
     std::shared_ptr<Timers> timer() const { return timer_; }
@@ -121,11 +124,11 @@ public:
     bool invoke(std::string_view name, const platform::Value& args) override;
 
 private:
-    AppRoot(AppEnvironment env, AppHooks hooks);
+    AppRoot(AppEnvironment env, RootHooks hooks);
     void alignToStage();
 
     AppEnvironment env_;
-    AppHooks hooks_;
+    RootHooks hooks_;
     AppConfig config_;
     DeferredQueue queue_;
     std::shared_ptr<Scene> scena_;
