@@ -19,7 +19,9 @@ void callSlot(const timerSlotRecord& record) {
 
 }  // namespace
 
-Timers::Timers(platform::TimerQueue& queue, AppRoot& root) : queue_(queue), root_(root) { setName("timer"); }
+Timers::Timers(platform::TimerQueue& queue, std::weak_ptr<AppRoot> root) : queue_(queue), root_(std::move(root)) {
+    setName("timer");
+}
 
 Timers::~Timers() {
     for (const auto& [slot, id] : timerArray) queue_.cancel(id);
@@ -93,7 +95,8 @@ void Timers::callNetConnection() {
     }
     pacedCallRecord record = std::move(callDetails.front());
     callDetails.erase(callDetails.begin());
-    auto scene = root_.scena();
+    auto root = root_.lock();
+    auto scene = root ? root->scena() : nullptr;
     TableCallSender* sender = scene ? scene->connections.mnc.get() : nullptr;
     if (record.nr != kGataFunc) {
         platform::log::warning("app", "paced call of unknown kind " + std::to_string(record.nr) + " dropped");

@@ -37,7 +37,7 @@ public:
     // The only call kind: "gataFunc" (p1 the own table id, p2 0 or 1).
     static constexpr int kGataFunc = 10;
 
-    Timers(platform::TimerQueue& queue, AppRoot& root);
+    Timers(platform::TimerQueue& queue, std::weak_ptr<AppRoot> root);
     ~Timers() override;
 
     void startInterval(int slot, const platform::DisplayObjectPtr& target, std::string method, platform::Value args,
@@ -67,7 +67,7 @@ private:
     void stopSender();
 
     platform::TimerQueue& queue_;
-    AppRoot& root_;
+    std::weak_ptr<AppRoot> root_;
     std::map<int, platform::ListenerId> frameRunners_;
 };
 
