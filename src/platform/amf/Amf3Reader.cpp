@@ -1,8 +1,9 @@
 #include "platform/amf/Amf3Reader.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "platform/amf/Amf3Writer.h"
+#include "platform/amf/MemberList.h"
 
 namespace platform {
 
@@ -12,41 +13,6 @@ constexpr std::uint8_t kUndefined = 0x00, kNull = 0x01, kFalse = 0x02, kTrue = 0
                        kObject = 0x0A, kXml = 0x0B, kByteArray = 0x0C, kVectorInt = 0x0D, kVectorUint = 0x0E,
                        kVectorDouble = 0x0F, kVectorObject = 0x10, kDictionary = 0x11;
 
-// Collects members, keeping the first position of a key and the last value given for it,
-// without the quadratic search of ValueObject::set on large objects.
-class MemberList {
-public:
-    void add(std::string key, Value value) {
-        if (entries_.size() < 16 && index_.empty()) {
-            for (auto& e : entries_)
-                if (e.first == key) {
-                    e.second = std::move(value);
-                    return;
-                }
-            entries_.emplace_back(std::move(key), std::move(value));
-            if (entries_.size() == 16)
-                for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
-            return;
-        }
-        auto [it, added] = index_.emplace(key, entries_.size());
-        if (!added) {
-            entries_[it->second].second = std::move(value);
-            return;
-        }
-        entries_.emplace_back(std::move(key), std::move(value));
-    }
-    ValueObject build(std::string className) {
-        ValueObject o;
-        o.reserve(entries_.size());
-        for (auto& e : entries_) o.append(std::move(e.first), std::move(e.second));
-        o.className = std::move(className);
-        return o;
-    }
-
-private:
-    std::vector<ValueObject::Entry> entries_;
-    std::unordered_map<std::string, std::size_t> index_;
-};
 }  // namespace
 
 struct Amf3Reader::Traits {
@@ -54,6 +20,7 @@ struct Amf3Reader::Traits {
     bool externalizable = false;
     bool dynamic = false;
     std::vector<std::string> sealed;
+    mutable std::size_t dynamicHint = 0;  // dynamic members of the last object of these traits
 };
 
 struct Amf3Reader::ObjectSlot {
@@ -217,7 +184,7 @@ bool Amf3Reader::readArray(Value& out) {
     std::size_t denseCount = h >> 1;
     if (!in_->enter()) return false;
 
-    MemberList named;
+    MemberList named(0);
     bool anyNamed = false;
     for (;;) {
         std::string key;
@@ -300,7 +267,7 @@ bool Amf3Reader::readObject(Value& out) {
 }
 
 bool Amf3Reader::readMembers(Value& out, const Traits& traits) {
-    MemberList members;
+    MemberList members(traits.sealed.size() + (traits.dynamic ? traits.dynamicHint : 0));
     if (traits.sealed.size() > in_->remaining())
         return in_->fail("sealed member count " + std::to_string(traits.sealed.size()) + " exceeds the data");
     for (const auto& name : traits.sealed) {
@@ -319,6 +286,8 @@ bool Amf3Reader::readMembers(Value& out, const Traits& traits) {
             members.add(std::move(key), std::move(v));
         }
     }
+    if (traits.dynamic)
+        traits.dynamicHint = std::min<std::size_t>(members.size() > traits.sealed.size() ? members.size() - traits.sealed.size() : 0, 256);
     out = Value(members.build(traits.className));
     return true;
 }

@@ -74,7 +74,7 @@ void Amf3Writer::writeStringBody(std::string_view s) {
         out_.u8(0x01);  // the empty string is never sent by reference
         return;
     }
-    auto it = strings_.find(std::string(s));
+    auto it = strings_.find(s);
     if (it != strings_.end()) {
         writeU29(out_, it->second << 1);
         return;

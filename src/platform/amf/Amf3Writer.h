@@ -50,8 +50,14 @@ public:
 private:
     void writeStringBody(std::string_view s);  // the string without a marker (keys, class names)
 
+    // Heterogeneous lookup: a key is found by string_view without building a string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     ByteOutput out_;
-    std::unordered_map<std::string, std::uint32_t> strings_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> strings_;
     std::map<std::pair<std::string, std::vector<std::string>>, std::uint32_t> traits_;
 };
 
