@@ -65,14 +65,14 @@ bool Amf3Reader::readStringBody(std::string& out) {
         std::uint32_t index = h >> 1;
         if (index >= strings_.size()) return in_->failAt(at, "string reference " + std::to_string(index) + " out of range");
         if (!in_->charge(strings_[index].size())) return false;
-        out = strings_[index];
+        out.assign(strings_[index]);
         return true;
     }
     std::string_view s;
     if (!in_->bytes(h >> 1, s)) return false;
     if (!in_->charge(s.size())) return false;
     out.assign(s);
-    if (!out.empty()) strings_.push_back(out);
+    if (!s.empty()) strings_.push_back(s);
     return true;
 }
 

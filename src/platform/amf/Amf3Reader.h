@@ -59,7 +59,7 @@ private:
 
     ByteInput own_;
     ByteInput* in_;
-    std::vector<std::string> strings_;
+    std::vector<std::string_view> strings_;  // views into the input, which outlives decoding
     std::vector<ObjectSlot> objects_;
     std::vector<std::shared_ptr<const Traits>> traits_;
 };
