@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/amf/Amf3Writer.h"
 #include "platform/amf/MemberList.h"
 
 namespace platform {
@@ -12,7 +11,6 @@ constexpr std::uint8_t kUndefined = 0x00, kNull = 0x01, kFalse = 0x02, kTrue = 0
                        kDouble = 0x05, kString = 0x06, kXmlDoc = 0x07, kDate = 0x08, kArray = 0x09,
                        kObject = 0x0A, kXml = 0x0B, kByteArray = 0x0C, kVectorInt = 0x0D, kVectorUint = 0x0E,
                        kVectorDouble = 0x0F, kVectorObject = 0x10, kDictionary = 0x11;
-
 }  // namespace
 
 struct Amf3Reader::Traits {
@@ -353,12 +351,6 @@ AmfResult<Value> decodeAmf3(std::string_view bytes, AmfLimits limits) {
     if (!reader.read(v)) return in.error();
     if (!in.atEnd()) return AmfError{"trailing bytes after the value", in.position()};
     return v;
-}
-
-std::string encodeAmf3(const Value& value) {
-    Amf3Writer w;
-    w.writeValue(value);
-    return w.take();
 }
 
 }  // namespace platform

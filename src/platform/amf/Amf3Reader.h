@@ -66,7 +66,5 @@ private:
 
 // One AMF3 value that must fill `bytes` exactly.
 AmfResult<Value> decodeAmf3(std::string_view bytes, AmfLimits limits = {});
-// One AMF3 value with a fresh writer.
-std::string encodeAmf3(const Value& value);
 
 }  // namespace platform

@@ -164,4 +164,10 @@ void Amf3Writer::writeByteArray(const std::vector<std::uint8_t>& bytes) {
     out_.raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), len));
 }
 
+std::string encodeAmf3(const Value& value) {
+    Amf3Writer w;
+    w.writeValue(value);
+    return w.take();
+}
+
 }  // namespace platform

@@ -9,10 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Value.h"
 #include "platform/amf/AmfBytes.h"
@@ -60,5 +63,8 @@ private:
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> strings_;
     std::map<std::pair<std::string, std::vector<std::string>>, std::uint32_t> traits_;
 };
+
+// One AMF3 value with a fresh writer.
+std::string encodeAmf3(const Value& value);
 
 }  // namespace platform
