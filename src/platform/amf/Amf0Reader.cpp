@@ -1,8 +1,9 @@
 #include "platform/amf/Amf0Reader.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "platform/amf/Amf3Reader.h"
+#include "platform/amf/MemberList.h"
 
 namespace platform {
 
@@ -83,7 +84,7 @@ bool Amf0Reader::read(Value& out) {
             if (!in_.u16(index)) return false;
             if (index >= objects_.size()) return in_.failAt(at, "reference " + std::to_string(index) + " out of range");
             if (!objects_[index].complete) return in_.failAt(at, "reference " + std::to_string(index) + " makes a cycle");
-            if (!in_.charge(objects_[index].cost)) return false;
+            if (!in_.placeReference(objects_[index].height, objects_[index].cost)) return false;
             out = objects_[index].value;
             return true;
         }
@@ -104,7 +105,7 @@ bool Amf0Reader::read(Value& out) {
 
 bool Amf0Reader::readComplex(std::uint8_t marker, Value& out) {
     // The slot is taken before the members, so that indexes match the writer's order.
-    std::size_t before = in_.expanded();
+    ByteInput::Mark mark = in_.start();
     std::size_t slot = objects_.size();
     objects_.emplace_back();
     if (!in_.enter()) return false;
@@ -134,14 +135,13 @@ bool Amf0Reader::readComplex(std::uint8_t marker, Value& out) {
     }
     in_.leave();
     objects_[slot].value = out;
-    objects_[slot].cost = in_.expanded() - before;
+    in_.finish(mark, objects_[slot].height, objects_[slot].cost);
     objects_[slot].complete = true;
     return true;
 }
 
 bool Amf0Reader::readProperties(std::string className, Value& out) {
-    std::vector<ValueObject::Entry> entries;
-    std::unordered_map<std::string, std::size_t> index;
+    MemberList members(lastObjectSize_);
     for (;;) {
         std::string key;
         if (!readText(key)) return false;
@@ -152,16 +152,10 @@ bool Amf0Reader::readProperties(std::string className, Value& out) {
         }
         Value v;
         if (!read(v)) return false;
-        auto [it, added] = index.emplace(key, entries.size());
-        if (added)
-            entries.emplace_back(std::move(key), std::move(v));
-        else
-            entries[it->second].second = std::move(v);  // a repeated key keeps its first place
+        members.add(std::move(key), std::move(v));
     }
-    ValueObject o;
-    o.reserve(entries.size());
-    for (auto& e : entries) o.append(std::move(e.first), std::move(e.second));
-    o.className = std::move(className);
+    lastObjectSize_ = std::min<std::size_t>(members.size(), 256);
+    ValueObject o = members.build(std::move(className));
     out = Value(std::move(o));
     return true;
 }
