@@ -155,6 +155,9 @@ void AppRoot::start() {
 
     // Then the scene's first frame script.
     scena_->firstFrame();
+    platform::log::info("app", std::string("scene started, loading overlay ") +
+                                   (scena_->windows.loading && scena_->windows.loading->onStage() ? "shown" : "hidden") +
+                                   ", start action armed");
 }
 
 void AppRoot::alignToStage() {
