@@ -57,7 +57,19 @@ void Scene::buildLayout() {
     backUI = drawnBox("backUI", 0, 0, kDesignWidth, kDesignHeight, 0x0b3d2e);
     but_sound = drawnBox("but_sound", 10, 10, 48, 48, 0x335544);
     uexit = drawnBox("uexit", kDesignWidth - 58, 10, 48, 48, 0x553333);
+    statInfo = std::make_shared<platform::TextField>();
+    statInfo->setName("statInfo");
+    platform::TextFormat format;
+    format.size = 14;
+    format.color = 0xFFFFFF;
+    statInfo->setDefaultTextFormat(format);
+    statInfo->setSelectable(false);
+    statInfo->setMouseEnabled(false);
+    statInfo->setPosition(70, 20);
+    statInfo->setWidth(kDesignWidth - 140);
+    statInfo->setHeight(24);
     addChild(backUI);
+    addChild(statInfo);
     addChild(but_sound);
     addChild(uexit);
 }
@@ -131,11 +143,20 @@ void Scene::firstFrame() {
     but_sound->addEventListener(platform::events::kClick, [this](platform::Event& e) {
         if (hooks_.settingsFunc) runContained("settingsFunc", [&] { hooks_.settingsFunc(*this, e); });
     });
+    fps = std::make_shared<platform::TextField>();
+    fps->setName("fps");
+    platform::TextFormat fpsFormat;
+    fpsFormat.font = "Arial";
+    fpsFormat.size = 15;
+    fpsFormat.bold = true;
+    fpsFormat.color = 0xFFFFFF;
+    fps->setDefaultTextFormat(fpsFormat);
+    fps->setMouseEnabled(false);
     fpsFrames = 0;
 
     // 13. The responder of the paced table calls; the room-lobby state.
     connections.respondHandler.result = [](const platform::Value&) {};
-    connections.respondHandler.fault = [this](const platform::Value&) { statInfo = "Error 031"; };
+    connections.respondHandler.fault = [this](const platform::Value&) { statInfo->setText("Error 031"); };
     if (hooks_.clearRoomLobby) hooks_.clearRoomLobby(*this);
 }
 

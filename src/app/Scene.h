@@ -15,6 +15,7 @@
 #include "platform/NamedMethods.h"
 #include "platform/Timers.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
 #include "platform/store/LocalStore.h"
 
 namespace app {
@@ -40,17 +41,19 @@ public:
     Lists lists;
 
     std::shared_ptr<platform::StoredObject> shO;
-    std::string statInfo;  // the one-line status; "" clears it
     std::string requestURL1;
     double nolangs = 0;
     double adTime = 0;  // whole seconds
+    // The frame-rate display of the debug accounts (attached by the frame-rate counter).
+    std::shared_ptr<platform::TextField> fps;
     int fpsFrames = 0;
     platform::TimerQueue::Id checkCallsToPHPInt = 0;
     platform::TimerQueue::Id checkIfEverythingOKAtFirstStartInt = 0;
 
-    // Drawn layout.
+    // Drawn layout. statInfo is the one-line status ("" clears it); debuger may be absent.
     platform::SpritePtr backUI, uexit, but_sound;
-    platform::DisplayObjectPtr debuger;  // may be absent
+    std::shared_ptr<platform::TextField> statInfo;
+    std::shared_ptr<platform::TextField> debuger;
 
     // The drawn layout (background, corner buttons); made once the scene is held by a shared pointer.
     void buildLayout();

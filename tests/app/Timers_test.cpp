@@ -42,7 +42,7 @@ TEST_F(TimersTest, FaultAnswerShowsError031) {
     advanceTimers(500);
     ASSERT_TRUE(sender->last.fault);
     sender->last.fault(Value::object({{"code", "NetConnection.Call.Failed"}}));
-    EXPECT_EQ(scene().statInfo, "Error 031");
+    EXPECT_EQ(scene().statInfo->text(), "Error 031");
 }
 
 TEST_F(TimersTest, CallWithoutTableConnectionIsLostAndTheSenderStops) {
