@@ -1,22 +1,9 @@
 #include "services/AdDiagnostics.h"
 
-#include <cmath>
-
+#include "app/SceneStore.h"
 #include "platform/Log.h"
 
 namespace services {
-
-std::string diagnosticsTimeStamp(const std::tm& t) {
-    return std::to_string(t.tm_mon + 1) + "/" + std::to_string(t.tm_mday) + " " + std::to_string(t.tm_hour) + ":" +
-           std::to_string(t.tm_min) + ":" + std::to_string(t.tm_sec);
-}
-
-std::string diagnosticsTimeStamp(double epochMs) {
-    std::time_t seconds = static_cast<std::time_t>(std::floor(epochMs / 1000));
-    std::tm local{};
-    if (!localtime_r(&seconds, &local)) return "0/0 0:0:0";
-    return diagnosticsTimeStamp(local);
-}
 
 std::string capDiagnostics(std::string text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
@@ -26,19 +13,15 @@ std::string capDiagnostics(std::string text, std::size_t maxBytes) {
     return text.substr(from);
 }
 
-void AdDiagnostics::initInfoReclama() { write("#init@" + diagnosticsTimeStamp(clock_.epochMs())); }
+void AdDiagnostics::initInfoReclama() { write("#init@" + app::scene_store::diagnosticsTimeStamp(clock_.epochMs())); }
 
 void AdDiagnostics::addInfoReclama(std::string_view entry) {
     std::string t = text();
     t += "@";
-    t += diagnosticsTimeStamp(clock_.epochMs());
+    t += app::scene_store::diagnosticsTimeStamp(clock_.epochMs());
     t += "#";
     t += entry;
     write(capDiagnostics(std::move(t), kMaxBytes));
-}
-
-void AdDiagnostics::initIfAbsent() {
-    if (store_ && !store_->data.has(kKey)) initInfoReclama();
 }
 
 std::string AdDiagnostics::text() const {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,10 +14,6 @@
 
 namespace services {
 
-// Month/day hours:minutes:seconds, no leading zeros: 5 March 09:07:03 is "3/5 9:7:3".
-std::string diagnosticsTimeStamp(const std::tm& local);
-// The same for a wall-clock time, in local time.
-std::string diagnosticsTimeStamp(double epochMs);
 // Drops the oldest entries (each begins with "@") until the text fits in `maxBytes`.
 std::string capDiagnostics(std::string text, std::size_t maxBytes);
 
@@ -32,10 +27,9 @@ public:
 
     // The key becomes "#init@" + time stamp; flush.
     void initInfoReclama();
-    // Appends "@" + time stamp + "#" + text; flush.
+    // Appends "@" + time stamp + "#" + text; flush. The time stamp is the scene's
+    // (month/day h:m:s in local time, without leading zeros).
     void addInfoReclama(std::string_view text);
-    // At scene start: an absent key is initialised.
-    void initIfAbsent();
     std::string text() const;
 
 private:

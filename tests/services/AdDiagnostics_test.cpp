@@ -2,23 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
+#include "app/SceneStore.h"
+
 using namespace platform;
 using services::AdDiagnostics;
 
 TEST(AdDiagnostics, TimeStampHasNoLeadingZeros) {
-    std::tm t{};
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 9;
-    t.tm_min = 7;
-    t.tm_sec = 3;
-    EXPECT_EQ(services::diagnosticsTimeStamp(t), "3/5 9:7:3");
-    t.tm_mon = 11;
-    t.tm_mday = 31;
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_sec = 58;
-    EXPECT_EQ(services::diagnosticsTimeStamp(t), "12/31 23:59:58");
+    // Local time: pinned to UTC for the test.
+    const char* old = std::getenv("TZ");
+    std::string saved = old ? old : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    // 5 March 2024, 09:07:03 UTC and 31 December 2023, 23:59:58 UTC.
+    EXPECT_EQ(app::scene_store::diagnosticsTimeStamp(1709629623000.0), "3/5 9:7:3");
+    EXPECT_EQ(app::scene_store::diagnosticsTimeStamp(1704067198000.0), "12/31 23:59:58");
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(AdDiagnostics, InitAndAppendAreFlushed) {
@@ -26,13 +31,11 @@ TEST(AdDiagnostics, InitAndAppendAreFlushed) {
     FakeLocalStore backend;
     auto store = backend.open("tolvarinec2");
     AdDiagnostics log(store, clock);
-    log.initIfAbsent();
-    const std::string stamp = services::diagnosticsTimeStamp(clock.epochMs());
+    log.initInfoReclama();
+    const std::string stamp = app::scene_store::diagnosticsTimeStamp(clock.epochMs());
     EXPECT_EQ(backend.flushed("tolvarinec2")[AdDiagnostics::kKey].toText(), "#init@" + stamp);
     log.addInfoReclama("q0 ");
     EXPECT_EQ(backend.flushed("tolvarinec2")[AdDiagnostics::kKey].toText(), "#init@" + stamp + "@" + stamp + "#q0 ");
-    log.initIfAbsent();  // present: kept
-    EXPECT_EQ(log.text(), "#init@" + stamp + "@" + stamp + "#q0 ");
     backend.failFlushes(1);
     log.addInfoReclama("initads");  // a failed flush keeps the text in memory
     EXPECT_NE(log.text().find("#initads"), std::string::npos);
