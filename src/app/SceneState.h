@@ -73,6 +73,7 @@ struct Flags {
 
 // Server switches and limits as they stand until the first start-up reply.
 struct Switches {
+    bool arataLead = false;  // interstitials on for this device
     double preloadAds = 0;
     double googleLaMasa = 0;
     double arataRestoreBut = 1;
