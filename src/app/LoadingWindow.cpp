@@ -1,0 +1,46 @@
+#include "app/LoadingWindow.h"
+
+#include "app/Decorations.h"
+#include "app/ui/Blocker.h"
+#include "app/ui/Panel.h"
+#include "app/ui/Theme.h"
+
+namespace app {
+
+std::shared_ptr<LoadingWindow> LoadingWindow::create() {
+    std::shared_ptr<LoadingWindow> w(new LoadingWindow());
+    w->setName("loading");
+    w->build();
+    return w;
+}
+
+void LoadingWindow::build() {
+    nobutton_ = ui::makeBlocker(kDesignWidth, kDesignHeight, ui::theme::kOverlayAlpha);
+    nobutton_->setName("nobutton");
+    nobutton_->addEventListener(platform::events::kClick, [this](platform::Event& e) {
+        ++taps_;
+        e.stopPropagation();
+    });
+    addChild(nobutton_);
+
+    auto card = ui::makePanel(260, 150);
+    card->setName("card");
+    card->setPosition((kDesignWidth - 260) / 2, (kDesignHeight - 150) / 2);
+    card->setMouseEnabled(false);
+    card->setMouseChildren(false);
+    addChild(card);
+
+    auto spinner = Spinner::create();
+    spinner->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+    spinner->setMouseEnabled(false);
+    addChild(spinner);
+}
+
+void LoadingWindow::reArrangeItems(const ScreenOffsets& fit) {
+    if (!fit.nuMaiFacResize) return;
+    nobutton_->setPosition(nobutton_->x() - fit.offSetX, nobutton_->y() - fit.offSetY);
+    nobutton_->setWidth(nobutton_->width() + 2 * fit.offSetX);
+    nobutton_->setHeight(nobutton_->height() + 2 * fit.offSetY);
+}
+
+}  // namespace app
