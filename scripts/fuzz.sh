@@ -7,7 +7,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build-fuzz}"
 seconds="${2:-20}"
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOKER_FUZZ=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${FUZZ_JOBS:-$(nproc)}"
 shopt -s nullglob
 targets=("$build"/fuzz/*_fuzz)
 if [ ${#targets[@]} -eq 0 ]; then echo "no fuzz targets yet"; exit 0; fi

@@ -56,7 +56,9 @@ std::string scrub(std::string_view text) {
 
 void write(Level l, std::string_view component, std::string_view message) {
     if (l < currentLevel) return;
-    std::string line = "[" + std::string(levelName(l)) + "] " + std::string(component) + ": " + scrub(message);
+    std::string line;
+    line.reserve(message.size() + component.size() + 16);
+    line.append("[").append(levelName(l)).append("] ").append(component).append(": ").append(scrub(message));
     if (currentSink) {
         currentSink(l, line);
         return;

@@ -30,10 +30,6 @@ public:
     Value* find(std::string_view key);
     // Replaces the value of an existing key in place, or appends a new key.
     void set(std::string key, Value value);
-    // Appends without looking for the key; for decoders that already know it is new
-    // (set() searches, which makes building a large object quadratic).
-    void append(std::string key, Value value);
-    void reserve(std::size_t count);
     bool erase(std::string_view key);
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     // Defined below Value: clang instantiates the vector's members eagerly and needs it whole.
@@ -45,6 +41,10 @@ public:
 
     // AMF typed objects carry a class name; empty for anonymous objects.
     std::string className;
+    // Appends without looking for the key; for decoders that already know it is new
+    // (set() searches, which makes building a large object quadratic).
+    void append(std::string key, Value value);
+    void reserve(std::size_t count);
 
 private:
     std::vector<Entry> entries_;

@@ -83,7 +83,7 @@ bool Amf0Reader::read(Value& out) {
             if (!in_.u16(index)) return false;
             if (index >= objects_.size()) return in_.failAt(at, "reference " + std::to_string(index) + " out of range");
             if (!objects_[index].complete) return in_.failAt(at, "reference " + std::to_string(index) + " makes a cycle");
-            if (!in_.charge(objects_[index].cost)) return false;
+            if (!in_.placeReference(objects_[index].height, objects_[index].cost)) return false;
             out = objects_[index].value;
             return true;
         }
@@ -104,7 +104,7 @@ bool Amf0Reader::read(Value& out) {
 
 bool Amf0Reader::readComplex(std::uint8_t marker, Value& out) {
     // The slot is taken before the members, so that indexes match the writer's order.
-    std::size_t before = in_.expanded();
+    ByteInput::Mark mark = in_.start();
     std::size_t slot = objects_.size();
     objects_.emplace_back();
     if (!in_.enter()) return false;
@@ -134,7 +134,7 @@ bool Amf0Reader::readComplex(std::uint8_t marker, Value& out) {
     }
     in_.leave();
     objects_[slot].value = out;
-    objects_[slot].cost = in_.expanded() - before;
+    in_.finish(mark, objects_[slot].height, objects_[slot].cost);
     objects_[slot].complete = true;
     return true;
 }

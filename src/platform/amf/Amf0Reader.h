@@ -43,6 +43,7 @@ private:
     struct Slot {
         Value value;
         std::size_t cost = 0;
+        std::size_t height = 0;
         bool complete = false;
     };
 

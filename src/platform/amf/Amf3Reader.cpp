@@ -59,6 +59,7 @@ struct Amf3Reader::Traits {
 struct Amf3Reader::ObjectSlot {
     Value value;
     std::size_t cost = 0;
+    std::size_t height = 0;
     bool complete = false;
 };
 
@@ -113,9 +114,9 @@ std::size_t Amf3Reader::reserveSlot() {
     return objects_.size() - 1;
 }
 
-void Amf3Reader::fillSlot(std::size_t slot, const Value& value, std::size_t costBefore) {
+void Amf3Reader::fillSlot(std::size_t slot, const Value& value, const ByteInput::Mark& mark) {
     objects_[slot].value = value;
-    objects_[slot].cost = in_->expanded() - costBefore;
+    in_->finish(mark, objects_[slot].height, objects_[slot].cost);
     objects_[slot].complete = true;
 }
 
@@ -130,7 +131,7 @@ bool Amf3Reader::readInline(std::uint32_t& header, bool& isReference, Value& out
     if (index >= objects_.size()) return in_->failAt(at, "object reference " + std::to_string(index) + " out of range");
     const ObjectSlot& slot = objects_[index];
     if (!slot.complete) return in_->failAt(at, "object reference " + std::to_string(index) + " makes a cycle");
-    if (!in_->charge(slot.cost)) return false;
+    if (!in_->placeReference(slot.height, slot.cost)) return false;
     out = slot.value;
     return true;
 }
@@ -183,12 +184,12 @@ bool Amf3Reader::readXml(Value& out) {
     bool ref = false;
     if (!readInline(h, ref, out)) return false;
     if (ref) return true;
-    std::size_t before = in_->expanded();
+    ByteInput::Mark mark = in_->start();
     std::size_t slot = reserveSlot();
     std::string_view s;
     if (!in_->bytes(h >> 1, s) || !in_->charge(s.size())) return false;
     out = Value(s);
-    fillSlot(slot, out, before);
+    fillSlot(slot, out, mark);
     return true;
 }
 
@@ -197,12 +198,12 @@ bool Amf3Reader::readDate(Value& out) {
     bool ref = false;
     if (!readInline(h, ref, out)) return false;
     if (ref) return true;
-    std::size_t before = in_->expanded();
+    ByteInput::Mark mark = in_->start();
     std::size_t slot = reserveSlot();
     double millis = 0;
     if (!in_->f64(millis)) return false;
     out = Value::date(millis);
-    fillSlot(slot, out, before);
+    fillSlot(slot, out, mark);
     return true;
 }
 
@@ -211,7 +212,7 @@ bool Amf3Reader::readArray(Value& out) {
     bool ref = false;
     if (!readInline(h, ref, out)) return false;
     if (ref) return true;
-    std::size_t before = in_->expanded();
+    ByteInput::Mark mark = in_->start();
     std::size_t slot = reserveSlot();
     std::size_t denseCount = h >> 1;
     if (!in_->enter()) return false;
@@ -247,7 +248,7 @@ bool Amf3Reader::readArray(Value& out) {
         out = Value(named.build({}));
     }
     in_->leave();
-    fillSlot(slot, out, before);
+    fillSlot(slot, out, mark);
     return true;
 }
 
@@ -257,7 +258,7 @@ bool Amf3Reader::readObject(Value& out) {
     std::size_t at = in_->position();
     if (!readInline(h, ref, out)) return false;
     if (ref) return true;
-    std::size_t before = in_->expanded();
+    ByteInput::Mark mark = in_->start();
 
     std::shared_ptr<const Traits> traits;
     if (!(h & 2)) {
@@ -294,7 +295,7 @@ bool Amf3Reader::readObject(Value& out) {
         return false;
     }
     in_->leave();
-    fillSlot(slot, out, before);
+    fillSlot(slot, out, mark);
     return true;
 }
 
@@ -327,12 +328,12 @@ bool Amf3Reader::readByteArray(Value& out) {
     bool ref = false;
     if (!readInline(h, ref, out)) return false;
     if (ref) return true;
-    std::size_t before = in_->expanded();
+    ByteInput::Mark mark = in_->start();
     std::size_t slot = reserveSlot();
     std::string_view s;
     if (!in_->bytes(h >> 1, s) || !in_->charge(s.size())) return false;
     out = Value::bytes(std::vector<std::uint8_t>(s.begin(), s.end()));
-    fillSlot(slot, out, before);
+    fillSlot(slot, out, mark);
     return true;
 }
 
@@ -341,7 +342,7 @@ bool Amf3Reader::readVector(std::uint8_t marker, Value& out) {
     bool ref = false;
     if (!readInline(h, ref, out)) return false;
     if (ref) return true;
-    std::size_t before = in_->expanded();
+    ByteInput::Mark mark = in_->start();
     std::size_t slot = reserveSlot();
     std::size_t count = h >> 1;
     std::uint8_t fixed = 0;
@@ -372,7 +373,7 @@ bool Amf3Reader::readVector(std::uint8_t marker, Value& out) {
     }
     in_->leave();
     out = Value(std::move(items));
-    fillSlot(slot, out, before);
+    fillSlot(slot, out, mark);
     return true;
 }
 

@@ -55,7 +55,7 @@ private:
     bool readVector(std::uint8_t marker, Value& out);
     bool readMembers(Value& out, const Traits& traits);
     std::size_t reserveSlot();
-    void fillSlot(std::size_t slot, const Value& value, std::size_t costBefore);
+    void fillSlot(std::size_t slot, const Value& value, const ByteInput::Mark& mark);
 
     ByteInput own_;
     ByteInput* in_;

@@ -76,9 +76,36 @@ public:
     bool enter() {
         if (depth_ >= limits_.maxDepth) return fail("nesting deeper than " + std::to_string(limits_.maxDepth) + " levels");
         ++depth_;
+        if (depth_ > deepest_) deepest_ = depth_;
         return true;
     }
     void leave() { --depth_; }
+
+    // A referenced object lands wherever the reference is, so its own height counts again
+    // there: the decoded value stays within the nesting limit, not just the wire form.
+    struct Mark {
+        std::size_t depth = 0;
+        std::size_t savedDeepest = 0;
+        std::size_t expanded = 0;
+    };
+    // Before an object that may be referenced later; `finish` gives its height and cost.
+    Mark start() {
+        Mark m{depth_, deepest_, expanded_};
+        deepest_ = depth_;
+        return m;
+    }
+    void finish(const Mark& m, std::size_t& height, std::size_t& cost) {
+        height = deepest_ - m.depth;
+        cost = expanded_ - m.expanded;
+        if (m.savedDeepest > deepest_) deepest_ = m.savedDeepest;
+    }
+    // Places a referenced object of this height and cost at the current depth.
+    bool placeReference(std::size_t height, std::size_t cost) {
+        if (depth_ + height > limits_.maxDepth)
+            return fail("nesting deeper than " + std::to_string(limits_.maxDepth) + " levels");
+        if (depth_ + height > deepest_) deepest_ = depth_ + height;
+        return charge(cost);
+    }
     // Expansion budget, see AmfLimits.
     static constexpr std::size_t kValueCost = 16;
     bool charge(std::size_t cost) {
@@ -99,6 +126,7 @@ private:
     std::size_t pos_ = 0;
     AmfLimits limits_;
     std::size_t depth_ = 0;
+    std::size_t deepest_ = 0;
     std::size_t expanded_ = 0;
     std::optional<AmfError> error_;
 };

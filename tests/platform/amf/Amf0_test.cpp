@@ -153,6 +153,20 @@ TEST(Amf0, NestingIsCappedAt64Levels) {
     EXPECT_FALSE(decodeAmf0(nested(100000)).ok());
 }
 
+TEST(Amf0, AReferencedObjectCountsItsHeightWhereItIsPlaced) {
+    std::string tall;  // 63 levels of arrays, object 0 of the table
+    for (int i = 0; i < 63; ++i) tall += hexBytes("0a 00 00 00 01");
+    tall += hexBytes("05");
+    const std::string bytes = tall + hexBytes("0a 00 00 00 01 07 00 00") + hexBytes("0a 00 00 00 01 0a 00 00 00 01 07 00 00");
+    Amf0Reader reader(bytes);
+    EXPECT_TRUE(reader.readValue().ok());
+    auto fits = reader.readValue();  // 1 + 63 levels
+    EXPECT_TRUE(fits.ok()) << fits.error().describe();
+    auto r = reader.readValue();           // 2 + 63 levels
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("nesting"), std::string::npos);
+}
+
 TEST(Amf0, ReferencesCannotMultiplyTheDecodedSizeWithoutBound) {
     // Each level is an array holding the previous one twice, by reference: a few bytes make a
     // value of 2^40 leaves.

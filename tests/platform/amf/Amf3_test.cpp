@@ -175,6 +175,20 @@ TEST(Amf3, NestingIsCappedAt64Levels) {
     }
 }
 
+TEST(Amf3, AReferencedObjectCountsItsHeightWhereItIsPlaced) {
+    std::string tall;  // 63 levels of arrays, object 0 of the table
+    for (int i = 0; i < 63; ++i) tall += hexBytes("09 03 01");
+    tall += hexBytes("01");
+    const std::string bytes = tall + hexBytes("09 03 01 09 00") + hexBytes("09 03 01 09 03 01 09 00");
+    Amf3Reader reader(bytes);
+    EXPECT_TRUE(reader.readValue().ok());
+    auto fits = reader.readValue();  // 1 + 63 levels
+    EXPECT_TRUE(fits.ok()) << fits.error().describe();
+    auto r = reader.readValue();           // 2 + 63 levels
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("nesting"), std::string::npos);
+}
+
 TEST(Amf3, StringReferencesCannotMultiplyTheDecodedSizeWithoutBound) {
     // One 60000-byte string, then a dense array of 2^20 references to it: a few megabytes of
     // input that would decode to 60 gigabytes of text.
