@@ -2,6 +2,7 @@
 
 #include "app/Decorations.h"
 #include "app/ui/Blocker.h"
+#include "app/ui/Label.h"
 #include "app/ui/Panel.h"
 #include "app/ui/Theme.h"
 
@@ -30,8 +31,18 @@ void LoadingWindow::build() {
     card->setMouseChildren(false);
     addChild(card);
 
-    auto spinner = Spinner::create();
-    spinner->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+    // The drawn texts of the overlay.
+    txt_ = ui::makeLabel("Loading...", 260, {.size = 22, .bold = true, .align = platform::TextAlign::Center});
+    txt_->setName("txt");
+    txt_->setPosition(card->x(), card->y() + 14);
+    addChild(txt_);
+    txt2_ = ui::makeLabel("Please wait", 260, {.size = 15, .align = platform::TextAlign::Center});
+    txt2_->setName("txt2");
+    txt2_->setPosition(card->x(), card->y() + 112);
+    addChild(txt2_);
+
+    auto spinner = Spinner::create(22);
+    spinner->setPosition(kDesignWidth / 2, card->y() + 80);
     spinner->setMouseEnabled(false);
     addChild(spinner);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/WindowBase.h"
+#include "platform/display/TextField.h"
 
 namespace app {
 
@@ -19,12 +20,15 @@ public:
     const platform::SpritePtr& nobutton() const { return nobutton_; }
     // Taps that reached the blocker (and stopped there).
     int tapsCaught() const { return taps_; }
+    const platform::TextFieldPtr& txt() const { return txt_; }
+    const platform::TextFieldPtr& txt2() const { return txt2_; }
 
 private:
     LoadingWindow() = default;
     void build();
 
     platform::SpritePtr nobutton_;
+    platform::TextFieldPtr txt_, txt2_;
     int taps_ = 0;
 };
 
