@@ -43,6 +43,10 @@ void Lifecycle::start(platform::Stage& stage, platform::DisplayObject& scene) {
     on(scene, events::kKeyDown, [this](platform::Event& e) { onKeyDown(e); });
 
     exitint_ = timers_.repeat(kExitCheckMs, [this] { exite(); });
+}
+
+void Lifecycle::startFirstStartCheck() {
+    cancel(firstStart_);
     firstStart_ = timers_.repeat(kFirstStartCheckMs, [this] { checkIfEverythingOKAtFirstStart(); });
 }
 
@@ -113,8 +117,12 @@ void Lifecycle::onKeyUp(platform::Event&) {
 }
 
 void Lifecycle::checkIfEverythingOKAtFirstStart() {
-    if (host_.firstEverRun()) host_.startActionF();
-    else cancel(firstStart_);
+    if (host_.firstEverRun()) {
+        host_.startActionF();
+        return;
+    }
+    cancel(firstStart_);
+    host_.cancelFirstStartCheck();
 }
 
 }  // namespace app

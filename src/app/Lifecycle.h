@@ -51,6 +51,8 @@ public:
     virtual void openTextInput() {}
     // The back navigation.
     virtual void uExitFrame() = 0;
+    // The first-start check is over (when the scene runs its timer).
+    virtual void cancelFirstStartCheck() {}
 };
 
 class Lifecycle {
@@ -68,8 +70,10 @@ public:
     Lifecycle& operator=(const Lifecycle&) = delete;
 
     // Registers the listeners (activate, deactivate and keys on the stage, keys also on the
-    // scene) and starts the exit check and the first-start check.
+    // scene) and starts the one-second exit check.
     void start(platform::Stage& stage, platform::DisplayObject& scene);
+    // Runs the first-start check every 5000 ms (for a scene that keeps no timer of its own).
+    void startFirstStartCheck();
 
     void onActivate();
     void onDeactivate();

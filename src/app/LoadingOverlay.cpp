@@ -13,9 +13,10 @@ void LoadingOverlay::showLoading() {
     platform::DisplayObjectContainer* s = scene();
     if (!s) return;
     if (!loading_ || loading_->parentRaw() != s) {
-        loading_ = LoadingWindow::create();
-        s->addChild(loading_);
-        loading_->reArrangeItems(screen());
+        auto window = LoadingWindow::create();
+        loading_ = window;
+        s->addChild(window);
+        window->reArrangeItems(screen());
     }
     loading_->setVisible(true);
     s->addChild(loading_);  // to the top
@@ -44,7 +45,7 @@ void LoadingOverlay::hideLoadingFrame() {
 }
 
 void LoadingOverlay::reArrangeItems() {
-    if (shown()) loading_->reArrangeItems(screen());
+    if (auto window = loading(); window && shown()) window->reArrangeItems(screen());
 }
 
 }  // namespace app

@@ -24,9 +24,10 @@ public:
         std::function<void(std::string_view method)> queueStep;     // the deferred-call queue
     };
 
-    // `firstEverRun` is the scene's flag; `store` the scene's local store (may be null).
-    LoadingOverlay(Hooks hooks, bool& firstEverRun, std::shared_ptr<platform::StoredObject> store)
-        : hooks_(std::move(hooks)), firstEverRun_(firstEverRun), store_(std::move(store)) {}
+    // `loading` and `firstEverRun` are the scene's fields; `store` its local store (may be null).
+    LoadingOverlay(Hooks hooks, platform::DisplayObjectPtr& loading, bool& firstEverRun,
+                   std::shared_ptr<platform::StoredObject> store)
+        : hooks_(std::move(hooks)), loading_(loading), firstEverRun_(firstEverRun), store_(std::move(store)) {}
 
     void showLoading();
     void hideLoading();
@@ -36,7 +37,7 @@ public:
     void reArrangeItems();
 
     // `loading`: the overlay while it is shown (it may have been removed by another route).
-    const std::shared_ptr<LoadingWindow>& loading() const { return loading_; }
+    std::shared_ptr<LoadingWindow> loading() const { return std::dynamic_pointer_cast<LoadingWindow>(loading_); }
     bool shown() const;
     // The openers that take the overlay away at once, without the queue.
     void removeNow();
@@ -46,9 +47,9 @@ private:
     ScreenOffsets screen() const { return hooks_.screen ? hooks_.screen() : ScreenOffsets{}; }
 
     Hooks hooks_;
+    platform::DisplayObjectPtr& loading_;
     bool& firstEverRun_;
     std::shared_ptr<platform::StoredObject> store_;
-    std::shared_ptr<LoadingWindow> loading_;
 };
 
 }  // namespace app

@@ -32,10 +32,12 @@ struct FakeHost : LifecycleHost {
     }
     void openTextInput() override { mirror = true; }
     void uExitFrame() override { calls.push_back("uExitFrame"); }
+    void cancelFirstStartCheck() override { ++firstStartCancels; }
 
     std::string status, nextStep = "mobilinit";
     bool gotDATA = false, debug = false, shop = false, mainMenu = false, firstRun = true, dropOnChange = false,
          table = false, mirror = false;
+    int firstStartCancels = 0;
     int advertOn = 0, advertOff = 0, startActions = 0, quits = 0, soundStops = 0, resizeStops = 0;
     std::vector<int> soon;
     std::vector<std::string> calls;
@@ -45,6 +47,7 @@ struct LifecycleFixture : ::testing::Test {
     explicit LifecycleFixture(bool android = false) : lifecycle(host, clock, timers, activeWindow, android) {
         stage->addChild(scene);
         lifecycle.start(*stage, *scene);
+        lifecycle.startFirstStartCheck();
     }
     // Time passes with the timers running.
     void run(std::int64_t ms) {
@@ -184,6 +187,7 @@ TEST_F(LifecycleFixture, FirstStartCheckRunsTheStartActionUntilTheOverlayWasHidd
     host.firstRun = false;
     run(5000);
     EXPECT_FALSE(lifecycle.firstStartCheckRunning());
+    EXPECT_EQ(host.firstStartCancels, 1);
     host.firstRun = true;
     run(10'000);
     EXPECT_EQ(host.startActions, 3);

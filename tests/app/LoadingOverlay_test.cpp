@@ -44,6 +44,7 @@ struct OverlayFixture : ::testing::Test {
     platform::SpritePtr uexit = std::make_shared<platform::Sprite>();
     int buttonClicks = 0, backClicks = 0;
     ScreenOffsets fit;
+    platform::DisplayObjectPtr loadingField;
     bool firstEverRun = true;
     platform::FakeLocalStore localStore;
     std::shared_ptr<platform::StoredObject> store = localStore.open("tolvarinec2");
@@ -52,7 +53,7 @@ struct OverlayFixture : ::testing::Test {
                             .backButton = [this] { return uexit; },
                             .screen = [this] { return fit; },
                             .queueStep = [this](std::string_view m) { queue.queue(m); }},
-                           firstEverRun, store};
+                           loadingField, firstEverRun, store};
     Steps steps{overlay};
 };
 
