@@ -14,7 +14,8 @@ Lifecycle::~Lifecycle() {
     cancel(exitint_);
     cancel(killappInt_);
     cancel(firstStart_);
-    for (auto& [node, id] : listeners_) node->removeEventListener(id);
+    for (auto& [node, id] : listeners_)
+        if (auto n = node.lock()) n->removeEventListener(id);
 }
 
 void Lifecycle::cancel(platform::TimerQueue::Id& id) {
@@ -23,17 +24,16 @@ void Lifecycle::cancel(platform::TimerQueue::Id& id) {
 }
 
 void Lifecycle::start(platform::Stage& stage, platform::DisplayObject& scene) {
-    stage_ = &stage;
-    scene_ = &scene;
+    scene_ = scene.self();
     auto on = [this](platform::DisplayObject& node, const char* type, platform::EventListener l) {
-        listeners_.emplace_back(&node, node.addEventListener(type, std::move(l)));
+        listeners_.emplace_back(node.self(), node.addEventListener(type, std::move(l)));
     };
     on(stage, events::kActivate, [this](platform::Event&) { onActivate(); });
     on(stage, events::kDeactivate, [this](platform::Event&) { onDeactivate(); });
     // One run per press: a key that comes through the scene (a focused field in it) is
     // handled there; the stage's listener takes only the keys that do not.
     auto insideScene = [this](const platform::Event& e) {
-        auto* s = dynamic_cast<platform::DisplayObjectContainer*>(scene_);
+        auto s = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(scene_.lock());
         return e.target && s && s->contains(e.target);
     };
     on(stage, events::kKeyDown, [this, insideScene](platform::Event& e) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,9 +107,9 @@ private:
     platform::TimerQueue::Id killappInt_ = 0;
     platform::TimerQueue::Id firstStart_ = 0;  // checkIfEverythingOKAtFirstStartInt
 
-    platform::DisplayObject* scene_ = nullptr;
-    platform::Stage* stage_ = nullptr;
-    std::vector<std::pair<platform::DisplayObject*, platform::ListenerId>> listeners_;
+    std::weak_ptr<platform::DisplayObject> scene_;
+    // Held weakly: the stage or the scene may go first at the end of a run.
+    std::vector<std::pair<std::weak_ptr<platform::DisplayObject>, platform::ListenerId>> listeners_;
 };
 
 }  // namespace app

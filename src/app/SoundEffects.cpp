@@ -22,14 +22,14 @@ std::string SoundEffects::effectFile(int effect) {
 SoundEffects::SoundEffects(Services services, bool spritePath, std::string spriteUrl, std::string assetDir,
                            std::function<Flags()> flags)
     : s_(services),
-      spritePath_(spritePath),
+      spritePath_(spritePath && services.sprite != nullptr),
       spriteUrl_(std::move(spriteUrl)),
       assetDir_(std::move(assetDir)),
       flags_(std::move(flags)) {}
 
 SoundEffects::~SoundEffects() {
     if (st_) s_.timers.cancel(st_);
-    s_.sprite.setListener({});
+    if (s_.sprite) s_.sprite->setListener({});
 }
 
 void SoundEffects::playSound1() { play(kClick, kClickSegment); }
@@ -43,12 +43,12 @@ void SoundEffects::play(int effect, Segment segment) {
 
 void SoundEffects::initu() {
     if (!spritePath_ || playOk_) return;
-    s_.sprite.close();
-    s_.sprite.setListener([this](platform::MediaError e) {
+    s_.sprite->close();
+    s_.sprite->setListener([this](platform::MediaError e) {
         if (e == platform::MediaError::None) playOk_ = true;
         else platform::log::info("sound", "sound sprite did not load");
     });
-    s_.sprite.load(spriteUrl_);
+    s_.sprite->load(spriteUrl_);
 }
 
 void SoundEffects::playSprite(int effect, Segment segment) {
@@ -59,7 +59,7 @@ void SoundEffects::playSprite(int effect, Segment segment) {
         return;
     }
     if (effect == kClick && !flags().sunetClick) return;
-    if (!s_.sprite.play(segment.startMs, segment.lengthMs)) return;
+    if (!s_.sprite->play(segment.startMs, segment.lengthMs)) return;
     if (st_) s_.timers.cancel(st_);
     st_ = s_.timers.once(segment.lengthMs, [this] { segmentEnded(); });
     otherSoundPlaying_ = true;
@@ -68,7 +68,7 @@ void SoundEffects::playSprite(int effect, Segment segment) {
 void SoundEffects::segmentEnded() {
     otherSoundPlaying_ = false;
     st_ = 0;
-    s_.sprite.pause();
+    s_.sprite->pause();
 }
 
 void SoundEffects::playFile(int effect) {

@@ -26,7 +26,7 @@ public:
         bool sunetClick = true;  // the server allows the click on the sprite path
     };
     struct Services {
-        platform::SpritePlayer& sprite;
+        platform::SpritePlayer* sprite;  // null where the sprite path is not used
         platform::SoundPlayer& files;
         platform::Vibrator& vibrator;
         platform::TimerQueue& timers;
@@ -51,7 +51,7 @@ public:
     // The shipped file of an effect ("asset/click2.mp3" ...), empty for none.
     static std::string effectFile(int effect);
 
-    // `assetDir` is where the "asset/..." files are looked up (empty: the working folder).
+    // The sprite path needs a sprite player. `assetDir` is where the "asset/..." files are looked up (empty: the working folder).
     SoundEffects(Services services, bool spritePath, std::string spriteUrl, std::string assetDir,
                  std::function<Flags()> flags);
     ~SoundEffects();

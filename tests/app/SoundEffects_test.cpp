@@ -13,7 +13,7 @@ using Segment = FakeSpritePlayer::Segment;
 struct SoundFixture : ::testing::Test {
     std::unique_ptr<SoundEffects> make(bool sprite, bool vibratorThere = true) {
         vibrator = std::make_unique<FakeVibrator>(vibratorThere);
-        return std::make_unique<SoundEffects>(SoundEffects::Services{spritePlayer, files, *vibrator, timers}, sprite,
+        return std::make_unique<SoundEffects>(SoundEffects::Services{&spritePlayer, files, *vibrator, timers}, sprite,
                                               SoundEffects::spriteAddress("media.test"), "", [this] { return flags; });
     }
     void advance(std::int64_t ms) {
