@@ -39,9 +39,10 @@ void LoadingOverlay::hideLoadingFrame() {
     // The flag falls on the first hide step ever, whether or not an overlay was shown.
     if (!firstEverRun_) return;
     firstEverRun_ = false;
-    if (!store_) return;
-    store_->data.set("firstEverRun", false);
-    if (platform::FlushResult r = store_->flush(); !r) platform::log::warning("scene", "store flush failed: " + r.error);
+    auto store = hooks_.store ? hooks_.store() : nullptr;
+    if (!store) return;
+    store->data.set("firstEverRun", false);
+    if (platform::FlushResult r = store->flush(); !r) platform::log::warning("scene", "store flush failed: " + r.error);
 }
 
 void LoadingOverlay::reArrangeItems() {

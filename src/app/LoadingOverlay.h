@@ -22,12 +22,12 @@ public:
         std::function<platform::DisplayObjectPtr()> backButton;     // `uexit`, kept above it
         std::function<ScreenOffsets()> screen;                      // the root's fitting state
         std::function<void(std::string_view method)> queueStep;     // the deferred-call queue
+        std::function<std::shared_ptr<platform::StoredObject>()> store;  // the local store, once open
     };
 
-    // `loading` and `firstEverRun` are the scene's fields; `store` its local store (may be null).
-    LoadingOverlay(Hooks hooks, platform::DisplayObjectPtr& loading, bool& firstEverRun,
-                   std::shared_ptr<platform::StoredObject> store)
-        : hooks_(std::move(hooks)), loading_(loading), firstEverRun_(firstEverRun), store_(std::move(store)) {}
+    // `loading` and `firstEverRun` are the scene's fields.
+    LoadingOverlay(Hooks hooks, platform::DisplayObjectPtr& loading, bool& firstEverRun)
+        : hooks_(std::move(hooks)), loading_(loading), firstEverRun_(firstEverRun) {}
 
     void showLoading();
     void hideLoading();
@@ -49,7 +49,6 @@ private:
     Hooks hooks_;
     platform::DisplayObjectPtr& loading_;
     bool& firstEverRun_;
-    std::shared_ptr<platform::StoredObject> store_;
 };
 
 }  // namespace app

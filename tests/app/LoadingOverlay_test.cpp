@@ -52,8 +52,9 @@ struct OverlayFixture : ::testing::Test {
     LoadingOverlay overlay{{.scene = [this] { return scene.get(); },
                             .backButton = [this] { return uexit; },
                             .screen = [this] { return fit; },
-                            .queueStep = [this](std::string_view m) { queue.queue(m); }},
-                           loadingField, firstEverRun, store};
+                            .queueStep = [this](std::string_view m) { queue.queue(m); },
+                            .store = [this] { return store; }},
+                           loadingField, firstEverRun};
     Steps steps{overlay};
 };
 
