@@ -48,10 +48,8 @@ void LoadingWindow::build() {
 }
 
 void LoadingWindow::reArrangeItems(const ScreenOffsets& fit) {
-    if (!fit.nuMaiFacResize) return;
-    nobutton_->setPosition(nobutton_->x() - fit.offSetX, nobutton_->y() - fit.offSetY);
-    nobutton_->setWidth(nobutton_->width() + 2 * fit.offSetX);
-    nobutton_->setHeight(nobutton_->height() + 2 * fit.offSetY);
+    // From the laid-out place and size, so a second run does not stretch it twice.
+    stretchBackground(*nobutton_, fit, 0, 0, kDesignWidth, kDesignHeight);
 }
 
 }  // namespace app

@@ -131,6 +131,9 @@ TEST_F(OverlayFixture, BlockerCoversTheMarginsOnceFittingHasEnded) {
     EXPECT_EQ(nob->y(), 0);
     EXPECT_DOUBLE_EQ(nob->width(), 1088 + 48);
     EXPECT_DOUBLE_EQ(nob->height(), 640);
+    overlay.reArrangeItems();  // once more changes nothing
+    EXPECT_EQ(nob->x(), -24);
+    EXPECT_DOUBLE_EQ(nob->width(), 1088 + 48);
 }
 
 }  // namespace
