@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "app/ScreenFit.h"
 #include "platform/NamedMethods.h"
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -17,10 +18,6 @@ struct ScreenOffsets {
     double offSetX = 0;
     double offSetY = 0;
 };
-
-// The design stage the windows are laid out for.
-inline constexpr double kDesignWidth = 1088;
-inline constexpr double kDesignHeight = 640;
 
 // Once fitting has ended: moves a background laid out over the design area up and left by
 // the offsets and makes it two offsets wider and taller, so it covers the screen margins.
