@@ -13,6 +13,21 @@ namespace events = platform::events;
 using platform::DisplayObjectPtr;
 using platform::Value;
 
+namespace {
+
+// Stands in when no file player was given: every request is dropped.
+class SilentSoundPlayer final : public platform::SoundPlayer {
+public:
+    void playFile(const std::string&) override {}
+    void playBytes(std::vector<std::uint8_t>) override {}
+    void stopAll() override {}
+    State state() const override { return State::Idle; }
+    platform::MediaError lastError() const override { return platform::MediaError::None; }
+    void poll() override {}
+};
+
+}  // namespace
+
 SceneServices::SceneServices(Players players)
     : players_(std::move(players)), animator_([this](std::string_view m) { queueStep(m); }) {}
 
@@ -60,15 +75,15 @@ std::shared_ptr<SceneServices> SceneServices::install(AppHooks& hooks, Players p
         s->loading().reArrangeItems();
     };
 
-    auto method = [&](const char* name, std::function<void(SceneServices&, const Value&)> f) {
-        h.methods[name] = [s, f = std::move(f)](Scene& scene, const Value& args) {
+    auto method = [&](std::string_view name, std::function<void(SceneServices&, const Value&)> f) {
+        h.methods[std::string(name)] = [s, f = std::move(f)](Scene& scene, const Value& args) {
             s->bind(scene);
             f(*s, args);
         };
     };
-    method(std::string(WindowAnimator::kDropInStep).c_str(), [](SceneServices& x, const Value&) { x.animator_.animateWindowFrame(); });
-    method(std::string(WindowAnimator::kSlideOutStep).c_str(), [](SceneServices& x, const Value&) { x.animator_.animateWindowGoneFrame(); });
-    method(std::string(LoadingOverlay::kHideStep).c_str(), [](SceneServices& x, const Value&) { x.loading().hideLoadingFrame(); });
+    method(WindowAnimator::kDropInStep, [](SceneServices& x, const Value&) { x.animator_.animateWindowFrame(); });
+    method(WindowAnimator::kSlideOutStep, [](SceneServices& x, const Value&) { x.animator_.animateWindowGoneFrame(); });
+    method(LoadingOverlay::kHideStep, [](SceneServices& x, const Value&) { x.loading().hideLoadingFrame(); });
     method("playSound1", [](SceneServices& x, const Value&) { x.sounds().playSound1(); });
     method("playSound2", [](SceneServices& x, const Value&) { x.sounds().playSound2(); });
     method("playSound4", [](SceneServices& x, const Value&) { x.sounds().playSound4(); });
@@ -112,7 +127,7 @@ Lifecycle& SceneServices::lifecycle() {
 
 SoundEffects& SceneServices::sounds() {
     if (!sounds_) {
-        static platform::FakeSoundPlayer silent;  // no file player given: nothing is heard
+        static SilentSoundPlayer silent;
         platform::SoundPlayer& files = players_.files ? *players_.files : silent;
         Scene* s = scene_;
         sounds_ = std::make_unique<SoundEffects>(

@@ -134,6 +134,16 @@ TEST_F(LifecycleFixture, ReturnWithErrorAndNoDataRetriesTheStartAction) {
     }
 }
 
+TEST_F(LifecycleFixture, DebugAccountsSeeTheTimeAwayOnTheStatusLine) {
+    host.debug = true;
+    host.gotDATA = true;
+    run(2000);
+    stage->deactivate();
+    clock.advance(120'000);
+    stage->activate();
+    EXPECT_EQ(host.status, "Back 120");
+}
+
 TEST_F(LifecycleFixture, DeactivateStopsSoundsAndFittingWithData) {
     host.gotDATA = true;
     stage->deactivate();
