@@ -12,7 +12,13 @@
 namespace app {
 namespace {
 
-struct ServicesFixture : apptest::AppFixture {
+// The players outlive the client that plays on them (a base is destroyed after the fixture).
+struct Players {
+    platform::FakeSpritePlayer sprite;
+    platform::FakeSoundPlayer files;
+};
+
+struct ServicesFixture : Players, apptest::AppFixture {
     void SetUp() override {
         settings.set("mediaHost", "media.test");
         services = SceneServices::install(hooks, {.sprite = &sprite, .files = &files, .assetDir = ""});
@@ -27,8 +33,6 @@ struct ServicesFixture : apptest::AppFixture {
         scene().addChild(s);
         return s;
     }
-    platform::FakeSpritePlayer sprite;
-    platform::FakeSoundPlayer files;
     std::shared_ptr<SceneServices> services;
     int backs = 0;
 };
