@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/display/TextField.h"
 #include "platform/standins/StoreSignature.h"
+#include "app/SceneServices.h"
 #include "services/AdvertScene.h"
 
 namespace services {
@@ -111,11 +112,8 @@ public:
     void log(const std::string& text) override { s_.log(text); }
     bool shopOnScene() const override { return scene() && onScene(*scene(), scene()->windows.shopWin); }
     void setShopPrices(const std::array<std::string, 6>& labels) override {
-        if (auto* sc = scene()) {
-            ValueArray list;
-            for (const auto& l : labels) list.emplace_back(l);
-            invokeOn(sc->windows.shopWin, "setPrices", Value(list));
-        }
+        auto* sc = scene();
+        if (auto shop = sc ? std::dynamic_pointer_cast<ShopWindow>(sc->windows.shopWin) : nullptr) shop->setPrices(labels);
     }
     void removeShop() override {
         if (auto* sc = scene(); sc && sc->windows.shopWin) {
@@ -150,7 +148,6 @@ public:
     }
 
 private:
-    using ValueArray = platform::ValueArray;
     OnlineServices& s_;
 };
 
@@ -194,10 +191,42 @@ void OnlineServices::install(app::AppHooks& hooks) {
     s["adTimeAllowed"] = [this](app::Scene&, const Value& a) { adTimeAllowed(a[0].truthy()); };
     s["resetBonusTime"] = [this](app::Scene&, const Value&) { resetBonusTime(); };
     s["addInfoReclama"] = [this](app::Scene&, const Value& a) { addInfoReclama(a[0].toText()); };
+    s["shopf"] = [this](app::Scene&, const Value&) { shopf(); };
+}
+
+void OnlineServices::link(app::SceneServices& scene) {
+    scene.links.advertActivated = [this] { advertActivated(); };
+    scene.links.advertDeactivated = [this] { advertDeactivated(); };
+}
+
+void OnlineServices::shopf() {
+    auto r = root();
+    auto* sc = scene();
+    if (!r || !sc) return;
+    auto text = [&](std::size_t i) { return i < sc->lists.langs.size() ? sc->lists.langs[i] : std::string(); };
+    ShopWindow::Hooks hooks{[sc] { sc->showLoading(); }, [this](const std::string& id) { purchaseSpell(id); },
+                            [this] { StoreKitExample(); }};
+    const app::ScreenOffsets fit{r->fitting.nuMaiFacResize, r->fitting.offSetX, r->fitting.offSetY};
+    auto shop = services::shopf(*sc, sc->windows.shopWin, std::move(hooks), {text(132), text(247), text(33)},
+                                billing_->priceLabels(), fit);
+    shop->firstFrame(r->config().operatingSystem == "android", sc->switches.arataRestoreBut);
 }
 
 void OnlineServices::poll() {
     platform_.ads.poll();
+    // The advert panel lies over everything the root shows.
+    if (auto r = root()) {
+        if (!adPanel_) {
+            adPanel_ = AdPanelView::create(platform_.ads, [this] {
+                auto* sc = scene();
+                return sc ? sc->identity.limba : std::string("en");
+            });
+            r->addChild(adPanel_);
+        }
+        adPanel_->sync();
+        if (adPanel_->visible() && adPanel_->parent() == r && r->getChildIndex(adPanel_) != r->numChildren() - 1)
+            r->setChildIndex(adPanel_, r->numChildren() - 1);
+    }
     platform_.billing.poll();
     platform_.push.poll();
     // The root keeps the billing state under its own names.

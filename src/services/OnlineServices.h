@@ -18,13 +18,16 @@
 #include "platform/standins/PushProvider.h"
 #include "platform/store/CredentialStore.h"
 #include "services/AdDiagnostics.h"
+#include "services/AdPanelView.h"
 #include "services/BillingFlow.h"
 #include "services/Lead.h"
 #include "services/PushClass.h"
+#include "services/ShopWindow.h"
 
 namespace app {
 class AppRoot;
 class Scene;
+class SceneServices;
 }  // namespace app
 
 namespace services {
@@ -48,7 +51,10 @@ public:
 
     // Before the root is made: the advert and push objects and the named methods.
     void install(app::AppHooks& hooks);
-    // Once a frame: the events of the ad mediation, billing and push services.
+    // The lifecycle's activation hooks reach the advert object.
+    void link(app::SceneServices& scene);
+    // Once a frame: the events of the ad mediation, billing and push services, and the
+    // advert panel over the root.
     void poll();
 
     // The root's operations.
@@ -66,6 +72,8 @@ public:
     void resetBonusTime();
     void addInfoReclama(const std::string& text);
     void sendTransAndroid(PurchaseRecord record);
+    // `shopf`: the chip shop, opened afresh.
+    void shopf();
     // The activation hooks of the lifecycle.
     void advertActivated();
     void advertDeactivated();
@@ -73,6 +81,7 @@ public:
     std::shared_ptr<Lead> lll() const { return lead_; }
     std::shared_ptr<PushClass> pC() const { return push_; }
     BillingFlow& billing() { return *billing_; }
+    std::shared_ptr<AdPanelView> adPanel() const { return adPanel_; }
 
     class Hosts;
 
@@ -87,6 +96,7 @@ private:
     std::shared_ptr<Lead> lead_;
     std::shared_ptr<PushClass> push_;
     std::unique_ptr<BillingFlow> billing_;
+    std::shared_ptr<AdPanelView> adPanel_;
 };
 
 }  // namespace services

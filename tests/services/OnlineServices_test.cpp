@@ -133,4 +133,39 @@ TEST_F(OnlineServicesTest, GoLeadStaysQuietWhileTheShopIsOpen) {
         << "the first request after installation asks for consent";
 }
 
+TEST_F(OnlineServicesTest, ShopOpensWithTheStorePricesThatArrivedWhileItWasClosed) {
+    scene().lists.langs[132] = "Shop";
+    scene().lists.langs[247] = "Points";
+    billing.script(FakeBilling::Call::Start, {FakeBilling::ready()});
+    billing.script(FakeBilling::Call::Details,
+                   {FakeBilling::details({{std::string(kStoreProducts[5].id), "t", "d", "USD 0.99"}})});
+    billing.script(FakeBilling::Call::Inventory, {FakeBilling::inventory({})});
+    root->invoke("StoreKitExample", {});
+    runtime.step(4);
+    EXPECT_EQ(billing.calls.back().call, FakeBilling::Call::Inventory) << "details still load the inventory";
+    scene().invoke("shopf", {});
+    auto shop = std::dynamic_pointer_cast<services::ShopWindow>(scene().windows.shopWin);
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->parent(), root->scena());
+    EXPECT_EQ(shop->txt()->text(), "Shop");
+    EXPECT_EQ(shop->txtPuncte2Title()->text(), "Points");
+    EXPECT_EQ(shop->pretJoker(5)->text(), "USD 0.99");
+    EXPECT_EQ(shop->pretJoker(0)->text(), kStoreProducts[0].defaultPrice);
+    EXPECT_FALSE(shop->restoreBut()->visible()) << "the client is the Android build";
+    shop->packf(2);
+    EXPECT_EQ(billing.calls.back(), (FakeBilling::Recorded{FakeBilling::Call::Purchase, std::string(kStoreProducts[2].id)}));
+    scene().invoke("shopf", {});
+    EXPECT_EQ(shop->parent(), nullptr) << "a second opening replaces the window";
+}
+
+TEST_F(OnlineServicesTest, AdvertPanelLiesOverTheRoot) {
+    runtime.step(1);
+    ASSERT_TRUE(online.adPanel());
+    EXPECT_FALSE(online.adPanel()->visible());
+    ads.panelShown = AdPanel{AdPanel::Kind::Consent, "Personalised adverts", "Accept or decline"};
+    runtime.step(1);
+    EXPECT_TRUE(online.adPanel()->visible());
+    EXPECT_EQ(root->getChildIndex(online.adPanel()), root->numChildren() - 1);
+}
+
 }  // namespace

@@ -1,0 +1,75 @@
+// The chip shop window `shopWindow`: six pack buttons `bJoker1` to `bJoker6` with their price
+// labels `pretJoker1` to `pretJoker6`, the title `txt`, the message line `txt2`, the section
+// titles `txtPuncteTitle` and `txtPuncte2Title`, the close button `xbut`, the hidden confirm
+// button `confirmBut` (label `txt3`) and the restore button `restoreBut`. A pack button
+// starts the purchase of its product; the opener `shopf` builds and attaches a fresh window.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/WindowBase.h"
+#include "app/ui/Button.h"
+#include "platform/display/TextField.h"
+
+namespace services {
+
+class ShopWindow : public app::WindowBase {
+public:
+    struct Hooks {
+        std::function<void()> showLoading;
+        std::function<void(const std::string& productId)> purchaseSpell;
+        // `StoreKitExample`: billing starts (once a run) when the shop opens.
+        std::function<void()> storeKitExample;
+    };
+
+    static std::shared_ptr<ShopWindow> create(Hooks hooks);
+
+    // The first frame script: hides `confirmBut`, starts billing, hides `restoreBut` on
+    // Android or when the start-up switch `arataRestoreBut` is 0.
+    void firstFrame(bool android, double arataRestoreBut);
+    void setPrices(const std::array<std::string, 6>& labels);
+    void reArrangeItems(const app::ScreenOffsets& fit) override;
+    bool invoke(std::string_view name, const platform::Value& args) override;
+
+    // A pack button's tap: the purchase of its product.
+    void packf(int index);
+
+    const platform::SpritePtr& back() const { return back_; }
+    const platform::TextFieldPtr& txt() const { return txt_; }
+    const platform::TextFieldPtr& txt2() const { return txt2_; }
+    const platform::TextFieldPtr& txtPuncteTitle() const { return txtPuncteTitle_; }
+    const platform::TextFieldPtr& txtPuncte2Title() const { return txtPuncte2Title_; }
+    const std::shared_ptr<app::ui::Button>& bJoker(int i) const { return bJoker_.at(static_cast<std::size_t>(i)); }
+    const platform::TextFieldPtr& pretJoker(int i) const { return pretJoker_.at(static_cast<std::size_t>(i)); }
+    const std::shared_ptr<app::ui::Button>& confirmBut() const { return confirmBut_; }
+    const std::shared_ptr<app::ui::Button>& restoreBut() const { return restoreBut_; }
+    const std::shared_ptr<app::ui::CloseButton>& xbut() const { return xbut_; }
+
+private:
+    explicit ShopWindow(Hooks hooks) : hooks_(std::move(hooks)) {}
+    void build();
+
+    Hooks hooks_;
+    platform::SpritePtr back_;
+    platform::TextFieldPtr txt_, txt2_, txtPuncteTitle_, txtPuncte2Title_;
+    std::array<std::shared_ptr<app::ui::Button>, 6> bJoker_;
+    std::array<platform::TextFieldPtr, 6> pretJoker_;
+    std::shared_ptr<app::ui::Button> confirmBut_, restoreBut_;
+    std::shared_ptr<app::ui::CloseButton> xbut_;
+};
+
+// `shopf`: removes an open shop window, attaches a new one to the scene (no drop-in), sets
+// its texts and prices and stretches its background by the screen offsets.
+struct ShopTexts {
+    std::string title;         // langs[132]
+    std::string sectionTitle;  // langs[247]
+    std::string confirm;       // langs[33]
+};
+std::shared_ptr<ShopWindow> shopf(platform::DisplayObjectContainer& scene, platform::DisplayObjectPtr& shopWin,
+                                  ShopWindow::Hooks hooks, const ShopTexts& texts,
+                                  const std::array<std::string, 6>& prices, const app::ScreenOffsets& fit);
+
+}  // namespace services
