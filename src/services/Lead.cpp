@@ -114,7 +114,8 @@ void Lead::tryCacheInterstitial(bool calledByTimer) {
     if (!host_.arataLead()) return;
     if (!amInterstitialInAsteptare) {
         startLoadingReclama("Interstitial");
-        mediation_.loadInterstitial();  // a refusal is swallowed; the time-out ends the load
+        // A refusal ends this step (the time-out ends the load).
+        if (!mediation_.loadInterstitial()) return;
     }
     if (host_.mainMenuOnScene()) host_.showMainMenu();
 }
