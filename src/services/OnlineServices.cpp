@@ -188,6 +188,10 @@ void OnlineServices::install(app::AppHooks& hooks) {
     r["log"] = [this](app::AppRoot&, const Value& a) { log(a[0].toText()); };
     auto& s = hooks.scene.methods;
     s["goLead"] = [this](app::Scene&, const Value&) { goLead(); };
+    // The main menu's bonus offer.
+    s["startReward"] = [this](app::Scene&, const Value&) {
+        if (lead_) lead_->startReward();
+    };
     s["adTimeAllowed"] = [this](app::Scene&, const Value& a) { adTimeAllowed(a[0].truthy()); };
     s["resetBonusTime"] = [this](app::Scene&, const Value&) { resetBonusTime(); };
     s["addInfoReclama"] = [this](app::Scene&, const Value& a) { addInfoReclama(a[0].toText()); };
