@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppRoot.h"
+#include "app/NavigationHooks.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/device/DesktopDeviceServices.h"
@@ -30,7 +31,9 @@ void buildRoot(Runtime& runtime, const Settings& settings) {
     runtime.addPoller([dev] { dev->poll(); });
 
     app::AppEnvironment env{runtime.timers(), runtime.clock(), settings, *device, *vibrator, *store, *credentials, {}};
-    auto root = app::AppRoot::create(env);
+    app::AppHooks hooks;
+    app::installNavigationHooks(hooks);
+    auto root = app::AppRoot::create(env, std::move(hooks));
     runtime.stage().addChild(root);
     root->start();
 }

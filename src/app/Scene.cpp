@@ -55,8 +55,9 @@ void Scene::buildLayout() {
     if (backUI) return;
     // Stand-ins for the drawn layout until the windows are built in code.
     backUI = drawnBox("backUI", 0, 0, kDesignWidth, kDesignHeight, 0x0b3d2e);
-    but_sound = drawnBox("but_sound", 10, 10, 48, 48, 0x335544);
-    uexit = drawnBox("uexit", kDesignWidth - 58, 10, 48, 48, 0x553333);
+    // The back button in the top-left corner, the settings button in the top-right one.
+    uexit = drawnBox("uexit", 10, 10, 48, 48, 0x553333);
+    but_sound = drawnBox("but_sound", kDesignWidth - 58, 10, 48, 48, 0x335544);
     statInfo = std::make_shared<platform::TextField>();
     statInfo->setName("statInfo");
     platform::TextFormat format;
