@@ -390,6 +390,34 @@ WinNoticePtr showPrizeNotice(Scene& s, double amount, const std::string& text) {
     return w;
 }
 
+void createTextDisplay(Scene& s) {
+    auto root = s.appRoot();
+    if (!root) return;
+    std::weak_ptr<AppRoot> weakRoot = root;
+    TextDisplay::Queue q{[weakRoot](const DisplayObjectPtr& t, std::string m) {
+                             if (auto r = weakRoot.lock()) r->addthread(t, std::move(m), {}, kContinuu);
+                         },
+                         [weakRoot](const DisplayObjectPtr& t, std::string_view m) {
+                             if (auto r = weakRoot.lock()) r->removethread(t, m);
+                         }};
+    std::weak_ptr<platform::DisplayObject> weak = s.weak_from_this();
+    auto fit = [weak] {
+        auto me = std::static_pointer_cast<Scene>(weak.lock());
+        auto f = me ? fitting(*me) : notices::Fitting{};
+        return TextDisplay::Fitting{f.nuMaiFacResize, f.offSetX, f.offSetY};
+    };
+    app::createTextDisplay(s.env().device.deviceMaker(), s.windows.textd, s, [q, fit] { return TextDisplay::create(q, fit); });
+}
+
+bool textDisplayShown(Scene& s) { return shown(s, s.windows.textd); }
+
+void closeTextDisplayNow(Scene& s) {
+    auto t = std::dynamic_pointer_cast<TextDisplay>(s.windows.textd);
+    if (!t || !shown(s, t)) return;
+    t->removeCounter = -2;
+    t->forceremoveIt();
+}
+
 void uExitFrame(Scene& s) {
     SceneBack back(s);
     app::uExitFrame(back);
@@ -424,25 +452,7 @@ void installNavigationHooks(AppHooks& hooks) {
     sc.methods["addInformationWin"] = [](Scene& s, const Value& args) {
         addInformationWin(s, informationMessage::fromArgs(args));
     };
-    sc.methods["createTextDisplay"] = [](Scene& s, const Value&) {
-        auto root = s.appRoot();
-        if (!root) return;
-        std::weak_ptr<AppRoot> weakRoot = root;
-        TextDisplay::Queue q{[weakRoot](const DisplayObjectPtr& t, std::string m) {
-                                 if (auto r = weakRoot.lock()) r->addthread(t, std::move(m), {}, kContinuu);
-                             },
-                             [weakRoot](const DisplayObjectPtr& t, std::string_view m) {
-                                 if (auto r = weakRoot.lock()) r->removethread(t, m);
-                             }};
-        std::weak_ptr<platform::DisplayObject> weak = s.weak_from_this();
-        auto fit = [weak] {
-            auto me = std::static_pointer_cast<Scene>(weak.lock());
-            auto f = me ? fitting(*me) : notices::Fitting{};
-            return TextDisplay::Fitting{f.nuMaiFacResize, f.offSetX, f.offSetY};
-        };
-        createTextDisplay(s.env().device.deviceMaker(), s.windows.textd, s,
-                          [q, fit] { return TextDisplay::create(q, fit); });
-    };
+    sc.methods["createTextDisplay"] = [](Scene& s, const Value&) { createTextDisplay(s); };
 }
 
 }  // namespace app

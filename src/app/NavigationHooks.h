@@ -32,6 +32,11 @@ RateWindowPtr makeRateWindow(Scene& scene);
 Notice2WindowPtr makeNotice2(Scene& scene);
 // Replaces the scene's tournament notice `notice2` and raises `uexit` above it.
 Notice2WindowPtr showTournamentNotice(Scene& scene, const platform::Value& startHour, const platform::Value& endHour);
+// The text-input mirror `textd`, for the key handler: opened on a key press (Android only),
+// closed at once by the Back key.
+void createTextDisplay(Scene& scene);
+bool textDisplayShown(Scene& scene);
+void closeTextDisplayNow(Scene& scene);
 // The prize notice `wn`.
 WinNoticePtr showPrizeNotice(Scene& scene, double amount, const std::string& text);
 

@@ -2,9 +2,12 @@
 // of the back button, a leave, the settings button and a restart do over the scene's fields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/NavigationHooks.h"
 #include "app/MouseEventClass.h"
 #include "app/SetariWindow.h"
+#include "app/TextDisplay.h"
 #include "app/support/AppFixture.h"
 
 namespace {
@@ -169,6 +172,33 @@ TEST_F(Navigation, InformationJoinUsesTheTableCode) {
     EXPECT_EQ(scene().navigation.NEXT_STEP, "lamasa");
     EXPECT_EQ(sceneCalls, std::vector<std::string>{"gotoTable"});
     EXPECT_FALSE(info->parent());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Navigation, TextMirrorRidesTheQueueEveryFrameAndBackClosesIt) {
+    device.setDeviceMaker("Android");
+    startScene();
+    auto field = std::make_shared<platform::TextField>();
+    field->setType(platform::TextFieldType::Input);
+    scene().addChild(field);
+    runtime.stage().setFocus(field);
+    app::createTextDisplay(scene());
+    app::createTextDisplay(scene());  // one overlay only
+    ASSERT_TRUE(app::textDisplayShown(scene()));
+    auto mirror = std::dynamic_pointer_cast<app::TextDisplay>(scene().windows.textd);
+    frames(1);
+    EXPECT_EQ(runtime.stage().focus(), mirror->txt);
+    mirror->txt->insertText("hi");
+    frames(1);
+    EXPECT_EQ(field->text(), "hi");
+    app::closeTextDisplayNow(scene());
+    EXPECT_FALSE(app::textDisplayShown(scene()));
+    EXPECT_TRUE(root->queue().threads().empty() ||
+                std::none_of(root->queue().threads().begin(), root->queue().threads().end(),
+                             [](const auto& r) { return r->functionA == "frame" && !r->removed; }));
 }
 
 }  // namespace
