@@ -249,6 +249,9 @@ void settingsFunc(Scene& s, const std::shared_ptr<NavigationState>& state) {
     h.vibrate1 = [scene] {
         if (auto me = scene()) me->invoke("vibrate1", {});
     };
+    h.animateWindowGone = [scene](const DisplayObjectPtr& w) {
+        if (auto me = scene()) me->animateWindowGone(w);
+    };
     auto popup = SetariWindow::create(std::move(h));
     s.windows.settings = popup;
     s.addChild(popup);
@@ -383,9 +386,13 @@ WinNoticePtr showPrizeNotice(Scene& s, double amount, const std::string& text) {
         h.adTimeAllowed = [scene] {
             if (auto me = scene()) SceneBack(*me).adTimeAllowed();
         };
+        h.animateWindowGone = [scene](const DisplayObjectPtr& w) {
+            if (auto me = scene()) me->animateWindowGone(w);
+        };
         return WinNotice::create(std::move(h));
     };
-    auto w = openPrizeNotice(s.windows.wn, s, amount, s.flags.sndAllow, text, make, {});
+    auto w = openPrizeNotice(s.windows.wn, s, amount, s.flags.sndAllow, text, make,
+                             [&s](const DisplayObjectPtr& win) { s.animateWindow(win); });
     raiseExitButton(s);
     return w;
 }

@@ -197,6 +197,16 @@ void Scene::hideLoading() {
     windows.loading.reset();
 }
 
+void Scene::animateWindow(const platform::DisplayObjectPtr& window) {
+    if (hooks_.animateWindow && window) hooks_.animateWindow(*this, window);
+}
+
+void Scene::animateWindowGone(const platform::DisplayObjectPtr& window) {
+    if (!window) return;
+    if (hooks_.animateWindowGone) hooks_.animateWindowGone(*this, window);
+    else window->removeFromParent();
+}
+
 void Scene::reArrangeItems() {
     if (hooks_.reArrangeItems) hooks_.reArrangeItems(*this);
 }

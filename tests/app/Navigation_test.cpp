@@ -202,3 +202,22 @@ TEST_F(Navigation, TextMirrorRidesTheQueueEveryFrameAndBackClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Navigation, PrizeNoticeCountsOnTheSlotTimersAndHidesAfterThirtySeconds) {
+    startScene();
+    auto wn = app::showPrizeNotice(scene(), 1000, "Daily bonus");
+    advanceTimers(1999);
+    EXPECT_NE(wn->t4->text(), "$1k");
+    advanceTimers(1);  // the 20th step
+    EXPECT_EQ(wn->t4->text(), "$1k");
+    EXPECT_FALSE(root->timer()->intervalRunning(3));
+    advanceTimers(27999);
+    EXPECT_TRUE(wn->parent());
+    advanceTimers(1);
+    EXPECT_FALSE(wn->parent());
+    EXPECT_FALSE(root->timer()->intervalRunning(2));
+}
+
+}  // namespace
