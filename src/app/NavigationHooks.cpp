@@ -7,6 +7,7 @@
 #include "app/FpsCounter.h"
 #include "app/MouseEventClass.h"
 #include "app/Scene.h"
+#include "app/SceneServices.h"
 #include "app/SetariWindow.h"
 #include "app/TextDisplay.h"
 #include "app/Timers.h"
@@ -193,7 +194,6 @@ void reArrangeScene(Scene& s) {
     auto fit = fitting(s);
     if (s.uexit) s.uexit->setPosition(s.uexit->x() - fit.offSetX, s.uexit->y() - fit.offSetY);
     if (s.but_sound) s.but_sound->setPosition(s.but_sound->x() + fit.offSetX, s.but_sound->y() - fit.offSetY);
-    if (shown(s, s.windows.loading)) callNamed(s.windows.loading, "reArrangeItems");
 }
 
 void fpsCounter(Scene& s, const std::shared_ptr<NavigationState>& state) {
@@ -433,6 +433,12 @@ void uExitFrame(Scene& s) {
 void goExit(Scene& s) {
     SceneBack back(s);
     app::goExit(back);
+}
+
+void useSceneServices(AppHooks& hooks, SceneServices& services) {
+    SceneServices* svc = &services;
+    hooks.scene.animateWindow = [svc](Scene&, const DisplayObjectPtr& w) { svc->animateWindow(w); };
+    hooks.scene.animateWindowGone = [svc](Scene&, const DisplayObjectPtr& w) { svc->animateWindowGone(w); };
 }
 
 void installNavigationHooks(AppHooks& hooks) {

@@ -20,6 +20,10 @@ namespace app {
 class Scene;
 
 void installNavigationHooks(AppHooks& hooks);
+// The drop-in and slide-out of the scene's services for the windows opened here. The
+// services must live as long as the hooks (their install() makes the hooks hold them).
+class SceneServices;
+void useSceneServices(AppHooks& hooks, SceneServices& services);
 
 // The back action and the way back to the main menu.
 void uExitFrame(Scene& scene);

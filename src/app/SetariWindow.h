@@ -36,7 +36,8 @@ public:
     void vibrateFunc();
     void killIt();
 
-    notices::NoticeButtonPtr b1, b2, bx;
+    notices::NoticeButtonPtr b1, b2;
+    notices::CloseButtonPtr bx;
     platform::MovieClipPtr ico;
     double etapa = 0, speed = 0;
 

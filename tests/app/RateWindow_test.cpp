@@ -73,7 +73,8 @@ TEST_F(InfoWindows, NoButtonsAndNoCloseStaysUntilReplaced) {
     EXPECT_TRUE(w->parent());
     auto closable = add(message(Value("8"), 0, 0, 0, 0, "1"));
     EXPECT_TRUE(closable->xbut->visible());
-    closable->xbut->press();
+    platform::Event click(platform::events::kClick, true);
+    closable->xbut->dispatchEvent(click);
     EXPECT_FALSE(closable->parent());
 }
 

@@ -1,31 +1,25 @@
-// The pieces the notice windows are drawn from: the dimmed full-screen back, the panel,
-// a message field and a labelled button (with its label field `txt`), plus the screen
-// fitting the windows stretch their back by once fitting has ended.
+// The pieces the notice windows are built from, over the shared drawing helpers: the
+// blocking dimmed back (stretched over the screen margins once fitting has ended), the
+// panel, a message field, and a labelled button whose label field is `txt` and whose click
+// action can be replaced or dropped.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string_view>
 
+#include "app/WindowBase.h"
+#include "app/ui/Button.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 
 namespace app::notices {
 
-inline constexpr double kStageWidth = 1088;
-inline constexpr double kStageHeight = 640;
+using Fitting = ScreenOffsets;
 
-struct Fitting {
-    bool nuMaiFacResize = false;
-    double offSetX = 0, offSetY = 0;
-};
-
-// A button: a face, a centred label `txt`, and a click action that can be replaced.
-class NoticeButton : public platform::Sprite {
+class NoticeButton : public ui::Button {
 public:
     static std::shared_ptr<NoticeButton> create(std::string_view name, double width, double height);
-    void setLabel(std::string_view text);
-    std::string label() const { return txt->text(); }
     void setAction(std::function<void()> action) { action_ = std::move(action); }
     // Drops the click action (the button stays, doing nothing).
     void clearAction() { action_ = nullptr; }
@@ -35,21 +29,25 @@ public:
         if (action_) action_();
     }
 
-    platform::TextFieldPtr txt;
+    platform::TextFieldPtr txt;  // the label
 
 private:
+    NoticeButton(double width, double height) : ui::Button(width, height) {}
     std::function<void()> action_;
 };
 using NoticeButtonPtr = std::shared_ptr<NoticeButton>;
+using CloseButtonPtr = std::shared_ptr<ui::CloseButton>;
 
-// The round close cross.
-NoticeButtonPtr makeCloseButton(std::string_view name);
-// The dimmed back over the design stage; stretched over the margins by stretchBack.
+inline constexpr double kStageWidth = kDesignWidth;
+inline constexpr double kStageHeight = kDesignHeight;
+
+// The blocking dimmed back over the design stage, named "back".
 platform::SpritePtr makeBack();
 void stretchBack(platform::DisplayObject& back, const Fitting& fit);
-// The panel the content sits on.
 platform::SpritePtr makePanel(double width, double height);
-// A centred, wrapping message field (HTML).
+// A centred, wrapping message field (HTML), white on the panel.
 platform::TextFieldPtr makeMessageField(std::string_view name, double width, double height, double size);
+// The close cross, named.
+CloseButtonPtr makeCloseButton(std::string_view name, std::function<void()> onClick = {});
 
 }  // namespace app::notices

@@ -35,13 +35,12 @@ void RateWindow::build() {
     b2 = notices::NoticeButton::create("b2", kButtonW, kButtonH);
     b2->setPosition(kPanelX + kPanelW / 2 + 15, kPanelY + kPanelH - kButtonH - 30);
     addChild(b2);
-    xbut = notices::makeCloseButton("xbut");
-    xbut->setPosition(kPanelX + kPanelW - 28, kPanelY - 12);
-    xbut->setVisible(false);
     std::weak_ptr<RateWindow> weak = std::static_pointer_cast<RateWindow>(self());
-    xbut->setAction([weak] {
+    xbut = notices::makeCloseButton("xbut", [weak] {
         if (auto me = weak.lock()) me->killIt();
     });
+    xbut->setPosition(kPanelX + kPanelW - 28, kPanelY - 12);
+    xbut->setVisible(false);
     addChild(xbut);
     // Links inside a server text open only as https or http addresses.
     txt->addEventListener(platform::events::kLink, [weak](platform::Event& e) {

@@ -44,7 +44,8 @@ public:
     static bool isAndroid(std::string_view deviceMaker) { return deviceMaker.find("Android") != std::string_view::npos; }
 
     platform::TextFieldPtr txt;
-    notices::NoticeButtonPtr b1, b2, xbut;
+    notices::NoticeButtonPtr b1, b2;
+    notices::CloseButtonPtr xbut;
     platform::SpritePtr back;
     double etapa = 0, speed = 0;
     // The configured information message: its id and code, and each button's link target.
