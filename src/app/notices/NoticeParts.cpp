@@ -20,6 +20,18 @@ NoticeButtonPtr NoticeButton::create(std::string_view name, double width, double
     return b;
 }
 
+void NoticeButton::setLabel(std::string_view text) {
+    platform::TextFormat f;
+    f.size = buttonHeight() * 0.42;
+    txt->setTextFormat(f);
+    txt->setText(text);
+    while (*f.size > 10 && txt->textWidth() > buttonWidth() - 16) {
+        f.size = *f.size - 1;
+        txt->setTextFormat(f);
+    }
+    ui::Button::setLabel(text);  // centres it at its height
+}
+
 platform::SpritePtr makeBack() {
     auto s = ui::makeBlocker(kStageWidth, kStageHeight, ui::theme::kBlockerAlpha);
     s->setName("back");

@@ -20,6 +20,8 @@ using Fitting = ScreenOffsets;
 class NoticeButton : public ui::Button {
 public:
     static std::shared_ptr<NoticeButton> create(std::string_view name, double width, double height);
+    // Server labels can be long: the label shrinks until it fits the face.
+    void setLabel(std::string_view text);
     void setAction(std::function<void()> action) { action_ = std::move(action); }
     // Drops the click action (the button stays, doing nothing).
     void clearAction() { action_ = nullptr; }
