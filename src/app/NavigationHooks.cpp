@@ -410,8 +410,7 @@ void createTextDisplay(Scene& s) {
     std::weak_ptr<platform::DisplayObject> weak = s.weak_from_this();
     auto fit = [weak] {
         auto me = std::static_pointer_cast<Scene>(weak.lock());
-        auto f = me ? fitting(*me) : notices::Fitting{};
-        return TextDisplay::Fitting{f.nuMaiFacResize, f.offSetX, f.offSetY};
+        return me ? fitting(*me) : notices::Fitting{};
     };
     app::createTextDisplay(s.env().device.deviceMaker(), s.windows.textd, s, [q, fit] { return TextDisplay::create(q, fit); });
 }
@@ -458,7 +457,12 @@ void installNavigationHooks(AppHooks& hooks) {
         if (auto root = s.appRoot()) root->addthread(s.self(), "uExitFrame");
     };
     sc.settingsFunc = [state](Scene& s, platform::Event&) { settingsFunc(s, state); };
-    sc.reArrangeItems = [](Scene& s) { reArrangeScene(s); };
+    // Another part's layout step (the loading overlay's) keeps running after the corners.
+    auto before = sc.reArrangeItems;
+    sc.reArrangeItems = [before](Scene& s) {
+        reArrangeScene(s);
+        if (before) before(s);
+    };
     sc.methods["uExitFrame"] = [](Scene& s, const Value&) { uExitFrame(s); };
     sc.methods["goExit"] = [](Scene& s, const Value&) { goExit(s); };
     sc.methods["fpsCounter"] = [state](Scene& s, const Value&) { fpsCounter(s, state); };

@@ -52,24 +52,12 @@ void TextDisplay::build() {
     txt->setHeight(kFieldHeight);
     addChild(txt);
 
-    xx = std::make_shared<platform::Sprite>();
-    xx->setName("xx");
-    auto& g = xx->graphics();
-    double r = kCloseSize / 2;
-    g.lineStyle(2, 0xFFFFFF);
-    g.beginFill(0xB3261E, 1);
-    g.drawCircle(r, r, r - 1);
-    g.endFill();
-    g.lineStyle(4, 0xFFFFFF);
-    g.moveTo(r * 0.55, r * 0.55);
-    g.lineTo(r * 1.45, r * 1.45);
-    g.moveTo(r * 1.45, r * 0.55);
-    g.lineTo(r * 0.55, r * 1.45);
-    xx->setPosition(kFieldX + kFieldWidth + 16, kFieldY + (kFieldHeight - kCloseSize) / 2);
     std::weak_ptr<DisplayObject> weakSelf = weak_from_this();
-    closeListener_ = xx->addEventListener(platform::events::kClick, [weakSelf](platform::Event&) {
+    xx = ui::CloseButton::create([weakSelf] {
         if (auto me = weakSelf.lock()) static_cast<TextDisplay&>(*me).removeIt();
     });
+    xx->setName("xx");
+    xx->setPosition(kFieldX + kFieldWidth + 16, kFieldY + (kFieldHeight - kCloseSize) / 2);
     addChild(xx);
 }
 
@@ -125,8 +113,7 @@ void TextDisplay::removeIt() {
 
 void TextDisplay::forceremoveIt() {
     if (queue_.remove) queue_.remove(self(), kStep);
-    if (closeListener_ && xx) xx->removeEventListener(closeListener_);
-    closeListener_ = 0;
+    if (xx) xx->setOnClick({});
     if (platform::Stage* st = stage(); st && st->focus() == txt) st->setFocus(nullptr);
     removeFromParent();
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/WindowBase.h"
+#include "app/ui/Button.h"
 #include "platform/NamedMethods.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
@@ -29,10 +31,7 @@ public:
         std::function<void(const platform::DisplayObjectPtr&, std::string_view method)> remove;
     };
     // The root's screen fitting, read by the layout step.
-    struct Fitting {
-        bool nuMaiFacResize = false;
-        double offSetX = 0, offSetY = 0;
-    };
+    using Fitting = ScreenOffsets;
 
     static std::shared_ptr<TextDisplay> create(Queue queue, std::function<Fitting()> fitting = {});
     ~TextDisplay() override;
@@ -48,7 +47,7 @@ public:
 
     platform::TextFieldPtr txt;
     platform::SpritePtr back;
-    platform::SpritePtr xx;
+    std::shared_ptr<ui::CloseButton> xx;
     int removeCounter = kRemoveCounter;
     bool softKeyClosed = false;
     std::shared_ptr<platform::TextField> firstField() const { return firstField_.lock(); }
@@ -64,7 +63,6 @@ private:
     std::function<Fitting()> fitting_;
     std::weak_ptr<platform::TextField> firstField_;
     bool firstRun_ = true;
-    platform::ListenerId closeListener_ = 0;
 };
 
 // `createTextDisplay`: only where the device maker text holds "Android", and only when no

@@ -221,3 +221,28 @@ TEST_F(Navigation, PrizeNoticeCountsOnTheSlotTimersAndHidesAfterThirtySeconds) {
 }
 
 }  // namespace
+
+#include "app/SceneServices.h"
+
+namespace {
+
+TEST_F(Navigation, BackKeyClosesTheMirrorThenAsksToLeaveTheTable) {
+    device.setDeviceMaker("Android");
+    auto services = app::SceneServices::install(hooks, {});
+    app::useSceneServices(hooks, *services);
+    startScene();
+    auto tableWin = window(scene().windows.tableWin);
+    auto field = std::make_shared<platform::TextField>();
+    field->setType(platform::TextFieldType::Input);
+    scene().addChild(field);
+    runtime.stage().setFocus(field);
+    app::createTextDisplay(scene());
+    frames(1);
+    ASSERT_TRUE(app::textDisplayShown(scene()));
+
+    runtime.stage().keyDown(platform::keys::kBack);
+    EXPECT_FALSE(app::textDisplayShown(scene()));
+    EXPECT_TRUE(tableWin->getChildByName("notice2"));  // at once, in the same press
+}
+
+}  // namespace
