@@ -246,3 +246,27 @@ TEST_F(Navigation, BackKeyClosesTheMirrorThenAsksToLeaveTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Navigation, ClosingAllWindowsTakesTheInformationWindowAndLeavesThePopup) {
+    auto services = app::SceneServices::install(hooks, {});
+    app::useSceneServices(hooks, *services);
+    startScene();
+    app::informationMessage m;
+    m.text = "News";
+    m.id = "1";
+    m.link1 = 0;
+    m.link2 = 0;
+    m.closePossible = 1;
+    m.text1 = "OK";
+    m.text2 = 0;
+    releaseOver(scene().but_sound);
+    ASSERT_TRUE(scene().windows.settings);
+    auto info = app::addInformationWin(scene(), m);
+    scene().invoke("cleanWindows", {});
+    EXPECT_FALSE(info->parent());
+    EXPECT_TRUE(scene().windows.settings->parent());
+}
+
+}  // namespace

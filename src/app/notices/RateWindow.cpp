@@ -117,7 +117,8 @@ void RateWindow::initOptionalInfo(const informationMessage& m) {
 }
 
 bool RateWindow::invoke(std::string_view name, const Value& args) {
-    if (name == "killIt") killIt();
+    // "kill" is the name the closing of all windows uses.
+    if (name == "killIt" || name == "kill") killIt();
     else if (name == "initOptionalInfo") initOptionalInfo(informationMessage::fromArgs(args));
     else {
         platform::reportUnknownMethod("rateWindow", name);
