@@ -107,7 +107,8 @@ TEST(MenuNotice, RatePromptPostponedTwiceThenRatedForGood) {
     double jocuriRateNr = 20;
     std::vector<std::string> opened;
     int ended = 0, returned = 0;
-    app::MenuNoticeHost host;
+    auto hostPtr = std::make_shared<app::MenuNoticeHost>();
+    app::MenuNoticeHost& host = *hostPtr;
     host.lang = [](int i) { return i == 19 ? "Later" : i == 124 ? "Back to table" : i == 125 ? "Stay" : "text"; };
     host.storeLinks = [] {
         return app::StoreLinkParts{"com.example.poker", "market://details?id=", "&reviewId=0", "1", "itms-apps://x/app/id"};
@@ -119,9 +120,9 @@ TEST(MenuNotice, RatePromptPostponedTwiceThenRatedForGood) {
     host.openLink = [&](const std::string& u) { opened.push_back(u); };
 
     auto notice = app::RateWindow::create({});
-    app::initMenuNotice(*notice, host);
+    app::initMenuNotice(*notice, hostPtr);
     for (int i = 0; i < 2; ++i) {
-        app::showMenuNotice(*notice, app::MenuNoticeUse::RatePrompt, host);
+        app::showMenuNotice(*notice, app::MenuNoticeUse::RatePrompt);
         notice->b2->press();
     }
     EXPECT_EQ(jocuriRateNr, 120);  // asks again 100 hands after the first threshold
@@ -129,7 +130,7 @@ TEST(MenuNotice, RatePromptPostponedTwiceThenRatedForGood) {
     EXPECT_TRUE(app::ratePromptDue(120, jocuriRateNr, false, 6000));
     EXPECT_FALSE(app::ratePromptDue(120, jocuriRateNr, false, 5000));
 
-    app::showMenuNotice(*notice, app::MenuNoticeUse::RatePrompt, host);
+    app::showMenuNotice(*notice, app::MenuNoticeUse::RatePrompt);
     notice->b1->press();
     EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.example.poker&reviewId=0"});
     EXPECT_FALSE(app::ratePromptDue(100000, jocuriRateNr, false, 1e9));
@@ -137,13 +138,33 @@ TEST(MenuNotice, RatePromptPostponedTwiceThenRatedForGood) {
 
     // Stay on the return prompt marks the hand as ended and leaves the threshold alone.
     double before = jocuriRateNr;
-    app::showMenuNotice(*notice, app::MenuNoticeUse::ReturnToTable, host);
+    app::showMenuNotice(*notice, app::MenuNoticeUse::ReturnToTable);
     notice->b2->press();
     EXPECT_EQ(jocuriRateNr, before);
-    app::showMenuNotice(*notice, app::MenuNoticeUse::ReturnToTable, host);
+    app::showMenuNotice(*notice, app::MenuNoticeUse::ReturnToTable);
     notice->b1->press();
     EXPECT_EQ(returned, 1);
     EXPECT_EQ(ended, 4);  // both postponements, the stay and the return
+}
+
+TEST(MenuNotice, BonusOfferAndNoAdvertByName) {
+    int rewards = 0;
+    auto host = std::make_shared<app::MenuNoticeHost>();
+    host->lang = [](int i) { return i == 19 ? std::string("Later") : std::string("text"); };
+    host->startReward = [&] { ++rewards; };
+    auto notice = app::RateWindow::create({});
+    app::initMenuNotice(*notice, host);
+    notice->invoke("initBonusInfo", {});
+    EXPECT_TRUE(notice->visible());
+    notice->b1->press();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(notice->visible());
+    notice->invoke("cancelReward", {});
+    EXPECT_FALSE(notice->b1->visible());
+    EXPECT_EQ(notice->b2->label(), "OK");
+    notice->b2->press();
+    EXPECT_FALSE(notice->visible());
+    EXPECT_EQ(rewards, 1);
 }
 
 }  // namespace

@@ -30,21 +30,22 @@ void laterOrStay(RateWindow& w, MenuNoticeHost& host) {
 }
 }  // namespace
 
-void initMenuNotice(RateWindow& notice, MenuNoticeHost& host) {
+void initMenuNotice(RateWindow& notice, std::shared_ptr<MenuNoticeHost> host) {
+    notice.menuHost = std::move(host);
     std::weak_ptr<RateWindow> weak = std::static_pointer_cast<RateWindow>(notice.self());
-    MenuNoticeHost* h = &host;
-    notice.b1->setAction([weak, h] {
-        if (auto w = weak.lock()) rateOrReturn(*w, *h);
+    notice.b1->setAction([weak] {
+        if (auto w = weak.lock(); w && w->menuHost) rateOrReturn(*w, *w->menuHost);
     });
-    notice.b2->setAction([weak, h] {
-        if (auto w = weak.lock()) laterOrStay(*w, *h);
+    notice.b2->setAction([weak] {
+        if (auto w = weak.lock(); w && w->menuHost) laterOrStay(*w, *w->menuHost);
     });
     notice.xbut->setVisible(false);
 }
 
-void showMenuNotice(RateWindow& w, MenuNoticeUse use, MenuNoticeHost& host) {
+void showMenuNotice(RateWindow& w, MenuNoticeUse use) {
+    if (!w.menuHost) return;
+    MenuNoticeHost& host = *w.menuHost;
     std::weak_ptr<RateWindow> weak = std::static_pointer_cast<RateWindow>(w.self());
-    MenuNoticeHost* h = &host;
     auto hide = [weak] {
         if (auto me = weak.lock()) me->setVisible(false);
     };
@@ -62,9 +63,9 @@ void showMenuNotice(RateWindow& w, MenuNoticeUse use, MenuNoticeHost& host) {
     case MenuNoticeUse::BonusOffer:
         w.txt->setHtmlText(lang(host, 253));
         w.b1->setLabel("OK");
-        w.b1->setAction([hide, h] {
+        w.b1->setAction([hide, weak] {
             hide();
-            if (h->startReward) h->startReward();
+            if (auto me = weak.lock(); me && me->menuHost && me->menuHost->startReward) me->menuHost->startReward();
         });
         w.b2->setLabel(lang(host, 19));
         w.b2->setAction(hide);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/notices/RateWindow.h"
@@ -37,10 +38,11 @@ inline constexpr double kRatedForGood = 1000000;
 std::string storePageAddress(const StoreLinkParts& links, bool android);
 
 // Puts the default actions on a fresh menu notice (button 1 rate-or-return, button 2
-// later-or-stay) and hides its close button.
-void initMenuNotice(RateWindow& notice, MenuNoticeHost& host);
-// Texts and buttons of one use; the notice is made visible.
-void showMenuNotice(RateWindow& notice, MenuNoticeUse use, MenuNoticeHost& host);
+// later-or-stay), hides its close button and keeps the host in the notice.
+void initMenuNotice(RateWindow& notice, std::shared_ptr<MenuNoticeHost> host);
+// Texts and buttons of one use; the notice is made visible. The bonus offer is
+// `initBonusInfo`, the advert notice `cancelReward` (also by name on the notice).
+void showMenuNotice(RateWindow& notice, MenuNoticeUse use);
 
 // The rate prompt shows when the hands played reach the threshold, the notice is not shown
 // and today's points exceed 5000.

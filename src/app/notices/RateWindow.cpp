@@ -1,6 +1,7 @@
 #include "app/notices/RateWindow.h"
 
 #include "app/NoticeTexts.h"
+#include "app/notices/MenuNotice.h"
 #include "platform/Log.h"
 #include "platform/display/Event.h"
 
@@ -120,6 +121,8 @@ bool RateWindow::invoke(std::string_view name, const Value& args) {
     // "kill" is the name the closing of all windows uses.
     if (name == "killIt" || name == "kill") killIt();
     else if (name == "initOptionalInfo") initOptionalInfo(informationMessage::fromArgs(args));
+    else if (name == "initBonusInfo" && menuHost) showMenuNotice(*this, MenuNoticeUse::BonusOffer);
+    else if (name == "cancelReward" && menuHost) showMenuNotice(*this, MenuNoticeUse::RewardUnavailable);
     else {
         platform::reportUnknownMethod("rateWindow", name);
         return false;

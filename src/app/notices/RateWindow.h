@@ -16,6 +16,8 @@
 
 namespace app {
 
+struct MenuNoticeHost;
+
 // The store link parts of the root configuration, copied before use.
 struct StoreLinkParts {
     std::string PLAY_APP_ID, PLAY_STORE_BASE_URI, PLAY_REVIEW, APPLE_APP_ID, APP_STORE_BASE_URI;
@@ -52,6 +54,8 @@ public:
     platform::Value messageId, code;
     std::string link1, link2;
     StoreLinkParts storeLinks;
+    // Set when the window serves as the main menu's notice (MenuNotice.h).
+    std::shared_ptr<MenuNoticeHost> menuHost;
 
     bool invoke(std::string_view name, const platform::Value& args) override;
 
