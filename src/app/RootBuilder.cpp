@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppRoot.h"
+#include "app/NavigationHooks.h"
 #include "app/SceneServices.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
@@ -49,8 +50,11 @@ void buildRoot(Runtime& runtime, const Settings& settings) {
 
     app::AppEnvironment env{runtime.timers(), runtime.clock(), settings, *device, *vibrator, *store, *credentials, {}};
     app::AppHooks hooks;
+    app::installNavigationHooks(hooks);
     // The desktop reports its own maker, so the sounds take the file path (no sprite player).
-    app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
+    auto services =
+        app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
+    app::useSceneServices(hooks, *services);
     auto root = app::AppRoot::create(env, hooks);
     runtime.stage().addChild(root);
     root->start();
