@@ -85,16 +85,19 @@ public:
     bool tableScreenOnScene() const override { return scene() && onScene(*scene(), scene()->windows.tableWin); }
     bool mainMenuOnScene() const override { return scene() && onScene(*scene(), mainMenu()); }
     bool noticeWindowShown() const override {
-        auto menu = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(mainMenu());
-        auto notice = menu ? menu->getChildByName("noticeWin") : nullptr;
-        return notice && notice->visible();
+        auto n = notice();
+        return n && n->visible();
     }
     void showMainMenu() override {
         if (auto menu = mainMenu()) menu->setVisible(true);
     }
     void cancelRewardOffer() override {
-        // The main menu's notice window: configured as "no rewarded advert", then shown.
-        invokeOn(mainMenu(), "cancelReward");
+        // The main menu's notice: configured as "no rewarded advert" and shown.
+        invokeOn(notice(), "cancelReward");
+    }
+    DisplayObjectPtr notice() const {
+        auto menu = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(mainMenu());
+        return menu ? menu->getChildByName("noticeWin") : nullptr;
     }
     void addinterval(std::string_view method, double ms, const Value& args, bool repeating) override {
         if (auto r = root(); r && s_.lead_)

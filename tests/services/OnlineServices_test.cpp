@@ -7,6 +7,8 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
+#include "app/notices/MenuNotice.h"
+#include "app/notices/RateWindow.h"
 #include "platform/Runtime.h"
 #include "platform/device/FakeDeviceServices.h"
 #include "platform/display/TextField.h"
@@ -166,6 +168,29 @@ TEST_F(OnlineServicesTest, AdvertPanelLiesOverTheRoot) {
     runtime.step(1);
     EXPECT_TRUE(online.adPanel()->visible());
     EXPECT_EQ(root->getChildIndex(online.adPanel()), root->numChildren() - 1);
+}
+
+TEST_F(OnlineServicesTest, SecondRewardRequestWhileOneLoadsShowsTheNoAdvertNotice) {
+    scene().lists.langs[256] = "No advert now";
+    auto menu = std::make_shared<Sprite>();
+    auto notice = app::RateWindow::create({});
+    notice->setName("noticeWin");
+    auto host = std::make_shared<app::MenuNoticeHost>();
+    host->lang = [this](int i) { return scene().lists.langs[static_cast<std::size_t>(i)]; };
+    app::initMenuNotice(*notice, host);
+    notice->setVisible(false);
+    menu->addChild(notice);
+    scene().windows.firstwin = menu;
+    scene().addChild(menu);
+    scene().shO->data.set("showedUserConsent", 1);
+
+    scene().invoke("startReward", {});
+    EXPECT_EQ(ads.calls.back(), FakeAdMediation::Call::FetchRewarded);
+    online.lll()->lastAdType = "reward";  // as after the consent dialog of a rewarded request
+    scene().invoke("startReward", {});
+    EXPECT_TRUE(notice->visible());
+    EXPECT_EQ(notice->txt->text(), "No advert now");
+    EXPECT_FALSE(notice->b1->visible());
 }
 
 }  // namespace
