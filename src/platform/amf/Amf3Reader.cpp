@@ -197,7 +197,7 @@ bool Amf3Reader::readArray(Value& out) {
     if (denseCount > in_->remaining()) return in_->fail("array count " + std::to_string(denseCount) + " exceeds the data");
     if (!anyNamed) {
         ValueArray items;
-        items.reserve(denseCount);
+        items.reserve(ByteInput::reserveFor(denseCount));
         for (std::size_t i = 0; i < denseCount; ++i) {
             Value v;
             if (!read(v)) return false;
@@ -239,7 +239,7 @@ bool Amf3Reader::readObject(Value& out) {
         // Every sealed name takes at least one byte.
         if (sealedCount > in_->remaining())
             return in_->fail("sealed member count " + std::to_string(sealedCount) + " exceeds the data");
-        t->sealed.reserve(sealedCount);
+        t->sealed.reserve(ByteInput::reserveFor(sealedCount));
         for (std::size_t i = 0; i < sealedCount; ++i) {
             std::string name;
             if (!readStringBody(name)) return false;
@@ -322,7 +322,7 @@ bool Amf3Reader::readVector(std::uint8_t marker, Value& out) {
     }
     if (!in_->enter()) return false;
     ValueArray items;
-    items.reserve(count);
+    items.reserve(ByteInput::reserveFor(count));
     for (std::size_t i = 0; i < count; ++i) {
         Value v;
         if (marker == kVectorObject) {

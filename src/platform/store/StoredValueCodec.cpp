@@ -1,5 +1,6 @@
 #include "platform/store/StoredValueCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,7 @@ namespace platform {
 namespace {
 
 constexpr std::uint8_t kFormatVersion = 1;
+constexpr std::size_t kMaxReserve = 256;  // items set aside before they arrive
 
 enum Tag : std::uint8_t {
     kUndefined = 0,
@@ -230,7 +232,9 @@ private:
                 // Every item takes at least one byte, so the count is bounded by what remains.
                 if (!length(count)) return false;
                 ValueArray items;
-                items.reserve(count);
+                // Nested arrays may each claim everything that remains: room grows with what
+                // arrives, not with what is claimed.
+                items.reserve(std::min<std::size_t>(count, kMaxReserve));
                 for (std::size_t i = 0; i < count; ++i) {
                     Value item;
                     if (!get(item, depth + 1)) return false;
