@@ -80,10 +80,22 @@ RtmpChunkReader::Result RtmpChunkReader::next(RtmpMessage& out) {
         const std::uint8_t* h = p + basic;
 
         auto found = streams_.find(csid);
-        StreamState fresh;
         const bool known = found != streams_.end();
         if (!known && streams_.size() >= rtmp::kMaxChunkStreams) return fail("too many chunk streams");
-        StreamState next = known ? found->second : fresh;
+        // The header fields only: copying the partial payload too would make every chunk cost
+        // as much as the part of its message already held.
+        StreamState next;
+        if (known) {
+            const StreamState& held = found->second;
+            next.hasHeader = held.hasHeader;
+            next.timestamp = held.timestamp;
+            next.delta = held.delta;
+            next.length = held.length;
+            next.type = held.type;
+            next.streamId = held.streamId;
+            next.extended = held.extended;
+            next.inMessage = held.inMessage;
+        }
         if (fmt != 0 && !next.hasHeader) return fail("chunk header refers to no earlier header");
 
         std::uint32_t tsField = 0;
@@ -120,7 +132,7 @@ RtmpChunkReader::Result RtmpChunkReader::next(RtmpMessage& out) {
         next.extended = extended;
         next.hasHeader = true;
 
-        const std::size_t have = next.inMessage ? next.partial.size() : 0;
+        const std::size_t have = next.inMessage ? found->second.partial.size() : 0;
         const std::size_t take = std::min<std::size_t>(chunkSize_, next.length - have);
         if (avail < used + take) return Result::NeedMore;
         if (partialBytes_ + take > std::size_t(maxMessageSize_) * 2) return fail("too much data held in partial messages");
