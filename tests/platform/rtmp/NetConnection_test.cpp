@@ -9,24 +9,14 @@
 #include "platform/Clock.h"
 #include "platform/amf/Amf0Reader.h"
 #include "platform/rtmp/NetConnection.h"
+#include "platform/support/RecordingClient.h"
 #include "platform/support/RtmpScriptedPeer.h"
 
 using namespace platform;
 using namespace rtmp_test;
+using testing_support::RecordingClient;
 
 namespace {
-
-// Records server calls; knows the names a table client would.
-class RecordingClient : public NamedMethods {
-public:
-    bool invoke(std::string_view name, const Value& args) override {
-        calls.emplace_back(std::string(name), args);
-        if (onCall) onCall(std::string(name));
-        return true;
-    }
-    std::vector<std::pair<std::string, Value>> calls;
-    std::function<void(const std::string&)> onCall;
-};
 
 std::vector<Value> amfValues(const Bytes& payload) {
     Amf0Reader r(payload);
