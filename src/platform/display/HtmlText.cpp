@@ -93,7 +93,13 @@ bool readTag(std::string_view inner, Tag& tag) {
                 p = end + 1;
             } else {
                 std::size_t vs = p;
-                while (p < inner.size() && !std::isspace(static_cast<unsigned char>(inner[p])) && inner[p] != '/') ++p;
+                while (p < inner.size() && !std::isspace(static_cast<unsigned char>(inner[p])) && inner[p] != '/') {
+                    // A "<" outside quotes starts the next tag: refusing it here keeps every
+                    // failed tag as short as the distance to the next "<", so a run of tags
+                    // that never close costs what plain text does.
+                    if (inner[p] == '<') return false;
+                    ++p;
+                }
                 a.value = std::string(inner.substr(vs, p - vs));
             }
         }
