@@ -131,7 +131,7 @@ TEST_F(StartupTest, TheGameHostComesFromTheLetterFormOnlyWhenItIsAHost) {
         std::string ndd2, ndd, host;
     } cases[] = {
         {"1", "wwwkwxmkqkz", "222.267.1.3"},  // letters for digits and dots
-        {"1", "cloudkhostkq0", "cloud.host.10"},
+        {"1", "cloudkhoskq0", "cloud.hos.10"},
         {"1", "evil/host", "game.default.test"},
         {"1", "a b", "game.default.test"},
         {"1", "", "game.default.test"},
