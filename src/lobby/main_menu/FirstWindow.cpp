@@ -1,0 +1,315 @@
+#include "lobby/main_menu/FirstWindow.h"
+
+#include <algorithm>
+
+#include "lobby/main_menu/MainMenuRules.h"
+#include "services/FormatNumar.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Event.h"
+#include "platform/pictures/PictureLoader.h"
+
+namespace lobby {
+
+using platform::Value;
+
+namespace {
+
+constexpr const char* kLog = "menu";
+
+struct Element {
+    const char* name;
+    double x, y, w, h;
+    std::uint32_t rgb;
+};
+
+// The design of the 1088 x 640 menu: buttons, labels and decorations by name.
+constexpr Element kButtons[] = {
+    {"b44", 394, 250, 300, 110, 0x1e8f3a},      {"b4", 40, 560, 150, 60, 0x2d4f8a},
+    {"bar1_but", 200, 560, 260, 60, 0x203a66},  {"bTurnee", 394, 375, 300, 80, 0x8a5a1e},
+    {"btop", 40, 250, 160, 90, 0x3a3a8a},       {"bfriends", 40, 355, 160, 90, 0x3a6a8a},
+    {"bshop", 888, 250, 160, 90, 0x8a2d5a},     {"bar3_but", 628, 560, 420, 60, 0x203a66},
+    {"b1", 968, 10, 80, 50, 0x444444},          {"bdemo", 888, 355, 160, 90, 0x2d6a4a},
+    {"trophyBut", 888, 460, 160, 80, 0x6a5a2d}, {"bonus", 214, 250, 160, 120, 0xc08a1e},
+    {"bLike", 40, 460, 160, 80, 0x3b5998},      {"ads", 394, 470, 300, 80, 0x101010},
+};
+
+const char* const kLabels[] = {"txt", "txt3", "txtTop", "txtFriends", "txtShop", "txtTurnee", "trophyTxt",
+                               "jucatori", "bar1", "bar2", "bonusGraph"};
+
+}  // namespace
+
+MainMenuSettings MainMenuSettings::fromSettings(const platform::Settings& settings, bool android) {
+    MainMenuSettings s;
+    s.bannerCodes = bannerCodesFromSetting(settings.get("bannerLinkCodes"));
+    s.socialAppScheme = settings.get("socialAppScheme");
+    s.socialPageId = settings.get("socialPageId");
+    s.siteHost = settings.get("siteHost");
+    s.debugAccounts = settings.getList("debugAccounts");
+    s.android = android;
+    return s;
+}
+
+std::shared_ptr<FirstWindow> FirstWindow::create(services::StartupFields& fields, const platform::Clock& clock,
+                                                 MainMenuSettings settings, MainMenuActions actions,
+                                                 std::shared_ptr<platform::StoredObject> shO,
+                                                 platform::PictureLoader* pictures) {
+    std::shared_ptr<FirstWindow> w(
+        new FirstWindow(fields, clock, std::move(settings), std::move(actions), std::move(shO), pictures));
+    w->build();
+    return w;
+}
+
+FirstWindow::FirstWindow(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
+                         MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO,
+                         platform::PictureLoader* pictures)
+    : f_(fields),
+      clock_(clock),
+      settings_(std::move(settings)),
+      actions_(std::move(actions)),
+      shO_(std::move(shO)),
+      pictures_(pictures) {}
+
+FirstWindow::~FirstWindow() {
+    if (pictures_ && bannerTicket_) pictures_->cancel(bannerTicket_);
+}
+
+void FirstWindow::build() {
+    setName("firstwin");
+    faceLink_ = faceLink(settings_.socialAppScheme, settings_.socialPageId, settings_.android);
+    bonusTime_ = static_cast<double>(static_cast<long long>(clock_.epochMs() / 60000.0));
+
+    auto add = [this](const char* name, double x, double y, double w, double h, std::uint32_t rgb, double alpha) {
+        auto node = std::make_shared<platform::Sprite>();
+        node->setName(name);
+        node->setPosition(x, y);
+        node->graphics().beginFill(rgb, alpha);
+        node->graphics().drawRoundRect(0, 0, w, h, 16);
+        node->graphics().endFill();
+        addChild(node);
+        home_[name] = {x, y};
+        return node;
+    };
+    add("back", 0, 0, 1088, 640, 0x0b2a18, 1);
+    add("graph_up", 0, 0, 1088, 70, 0x06170d, 1);
+    add("graph_down", 0, 550, 1088, 90, 0x06170d, 1);
+    add("logo", 394, 90, 300, 130, 0x0f3a22, 1);
+    for (const auto& e : kButtons) {
+        auto b = add(e.name, e.x, e.y, e.w, e.h, e.rgb, 1);
+        std::string name = e.name;
+        std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
+        b->addEventListener(platform::events::kClick, [self, name](platform::Event&) {
+            if (auto w = self.lock()) w->onTap(name);
+        });
+    }
+    // The banner area takes taps only while a banner is shown.
+    element("ads")->setVisible(false);
+    auto noticeWin = add("noticeWin", 294, 160, 500, 300, 0x1a1a1a, 0.95);
+    noticeWin->setVisible(false);
+    for (const char* l : kLabels) labels_[l] = "";
+
+    std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
+    frameListener_ = addEventListener(platform::events::kEnterFrame, [self](platform::Event&) {
+        if (auto w = self.lock()) w->onFrameActions();
+    });
+}
+
+const std::string& FirstWindow::label(const std::string& element) const {
+    static const std::string none;
+    auto it = labels_.find(element);
+    return it == labels_.end() ? none : it->second;
+}
+
+void FirstWindow::setLabel(const std::string& element, std::string text) { labels_[element] = std::move(text); }
+
+void FirstWindow::showNotice(std::string use, std::string text, std::string label1, std::string label2) {
+    notice_ = MenuNotice{true, std::move(use), std::move(text), std::move(label1), std::move(label2)};
+    if (auto n = element("noticeWin")) {
+        n->setVisible(true);
+        setChildIndex(n, numChildren() - 1);
+    }
+}
+
+void FirstWindow::reArrangeItems(double offSetX, double offSetY) {
+    auto move = [&](const char* name, double dy) {
+        auto n = element(name);
+        auto it = home_.find(name);
+        if (n && it != home_.end()) n->setY(it->second.y + dy);
+    };
+    for (const char* up : {"txt", "graph_up", "jucatori", "b1", "back"}) move(up, -offSetY);
+    for (const char* down : {"graph_down", "bar1", "bar2", "bar1_but", "bar3_but"}) move(down, offSetY);
+    if (auto back = element("back")) {
+        back->setX(home_["back"].x - offSetX);
+        back->setWidth(1088 + 2 * offSetX);
+        back->setHeight(640 + 2 * offSetY);
+        back->setVisible(f_.switches.firstWinBackVisible != 0);
+        back->clearTint();
+        if (f_.switches.firstWinBackVisible != 0 && f_.switches.firstWinBackTint > 0)
+            back->setTint(0x000000, std::min(f_.switches.firstWinBackTint, 100.0) / 100.0);
+    }
+}
+
+void FirstWindow::later(std::function<void()> call) {
+    if (actions_.nextFrame)
+        actions_.nextFrame(std::move(call));
+    else
+        call();
+}
+
+void FirstWindow::tap(const std::string& name) { onTap(name); }
+
+void FirstWindow::onTap(const std::string& name) {
+    std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
+    if (name == "b44") {
+        // Acts on the next frame, so the tap is drawn before the menu goes.
+        later([self, this] {
+            if (!self.lock()) return;
+            run(actions_.showLoading);
+            run(actions_.roomsInit);
+            removeFromParent();
+        });
+    } else if (name == "b4" || name == "bar1_but") {
+        later([self, this] {
+            if (!self.lock()) return;
+            run(actions_.loadProfilPage);
+            removeFromParent();
+        });
+    } else if (name == "bTurnee") {
+        run(actions_.tournamentsList);
+        run(actions_.showLoading);
+        run(actions_.showExitButton);
+        removeFromParent();
+    } else if (name == "btop") {
+        run(actions_.gogoTop);
+    } else if (name == "bfriends") {
+        run(newMessagesSignShown() ? actions_.getMessages : actions_.ffriends);
+    } else if (name == "bshop" || name == "bar3_but") {
+        run(actions_.shopf);
+    } else if (name == "b1") {
+        run(actions_.addLangWin);
+    } else if (name == "bdemo") {
+        run(actions_.addDemo);
+    } else if (name == "trophyBut") {
+        run(actions_.addTrophyRoom);
+    } else if (name == "bonus") {
+        bonusf();
+    } else if (name == "bLike") {
+        if (actions_.openLink) actions_.openLink(faceLink_);
+    } else if (name == "ads") {
+        if (!adsurl_.empty() && actions_.openLink && !actions_.openLink(adsurl_))
+            platform::log::warning(kLog, "the banner link was refused");
+    }
+}
+
+void FirstWindow::bonusf() {
+    const auto& list = settings_.debugAccounts;
+    if (std::find(list.begin(), list.end(), f_.identity.username) != list.end()) f_.balances.bonusTime = -60;
+    if (f_.switches.allowStopOn <= 0) {
+        setLabel("bonusGraph", bonusMinutes(localMinuteSecond(clock_.epochMs()).minute));
+        return;
+    }
+    if (bonusTime_ - f_.balances.bonusTime >= 60) {
+        run(actions_.addRoata);
+        return;
+    }
+    showNotice("bonus", f_.lang(253), "OK", f_.lang(19));
+}
+
+void FirstWindow::addNewMessagesSign() {
+    if (newMessagesSignMovie_) newMessagesSignMovie_->removeFromParent();
+    auto sign = std::make_shared<platform::Sprite>();
+    sign->setName("newMessagesSign");
+    sign->graphics().beginFill(0xe02020);
+    sign->graphics().drawCircle(0, 0, 14);
+    sign->graphics().endFill();
+    sign->setPosition(190, 360);
+    sign->setMouseEnabled(false);
+    addChild(sign);
+    newMessagesSignMovie_ = sign;
+    if (auto n = element("noticeWin")) setChildIndex(n, numChildren() - 1);
+}
+
+void FirstWindow::showAds(const std::string& image, const std::string& link) {
+    if (image.empty()) return;
+    auto area = std::dynamic_pointer_cast<platform::Sprite>(element("ads"));
+    if (!area) return;
+    area->removeChildren();
+    area->setAlpha(1);
+    area->setVisible(true);
+    bannerUrl_ = bannerPictureUrl(settings_.siteHost, image, static_cast<int>(clock_.nowMs() % 10000));
+    adsurl_ = decodeBannerLink(link, settings_.bannerCodes);
+    if (pictures_) {
+        if (bannerTicket_) pictures_->cancel(bannerTicket_);
+        std::weak_ptr<platform::Sprite> weakArea = area;
+        bannerTicket_ = pictures_->load(bannerUrl_, [weakArea, this](const platform::PictureResult& r) {
+            bannerTicket_ = 0;
+            auto a = weakArea.lock();
+            if (!a || !r.ok()) return;  // a banner that fails to load leaves the area empty
+            auto bitmap = std::make_shared<platform::Bitmap>(r.image);
+            bitmap->setWidth(300);
+            bitmap->setHeight(80);
+            a->addChild(bitmap);
+        });
+    }
+}
+
+void FirstWindow::hideAds() {
+    if (auto area = std::dynamic_pointer_cast<platform::Sprite>(element("ads"))) {
+        area->removeChildren();
+        area->setVisible(false);
+    }
+    adsurl_.clear();
+}
+
+void FirstWindow::onFrameActions() {
+    if (!onStage()) {
+        removeEventListener(frameListener_);
+        frameListener_ = 0;
+        return;
+    }
+    stepCounter();
+    stepBonusLabel();
+}
+
+void FirstWindow::stepCounter() {
+    auto& b = f_.balances;
+    if (b.creditsBefore == b.credits) return;
+    double before = b.creditsBefore;
+    b.creditsBefore = lobby::stepCounter(b.creditsBefore, b.credits);
+    difJack_ = std::abs(b.creditsBefore - before);
+    if (b.creditsBefore == b.credits && shO_) {
+        shO_->data.set("creditsBefore", b.creditsBefore);
+        auto r = shO_->flush();
+        if (!r) platform::log::warning(kLog, "store flush failed: " + r.error);
+    }
+    setLabel("bar2", f_.lang(234) + ": " + services::formatNumar(platform::numberToText(b.creditsBefore)));
+}
+
+void FirstWindow::stepBonusLabel() {
+    if (f_.switches.allowStopOn <= 0) {
+        auto t = localMinuteSecond(clock_.epochMs());
+        setLabel("bonusGraph", bonusCountdown(t.minute, t.second));
+    } else {
+        setLabel("bonusGraph", "BONUS");
+    }
+}
+
+bool FirstWindow::invoke(std::string_view name, const Value& args) {
+    if (name == "bonusf") {
+        bonusf();
+        return true;
+    }
+    if (name == "addNewMessagesSign") {
+        addNewMessagesSign();
+        return true;
+    }
+    if (name == "showAds") {
+        showAds(args[0].toText(), args[1].toText());
+        return true;
+    }
+    platform::reportUnknownMethod("firstWINDOW", name);
+    return false;
+}
+
+}  // namespace lobby
