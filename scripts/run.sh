@@ -21,4 +21,4 @@ for _ in $(seq 1 100); do
   if ! kill -0 "$peer" 2>/dev/null; then echo "the test peer did not start; see $run_dir/peer.log" >&2; exit 1; fi
   sleep 0.1
 done
-"$here/build/poker" --settings "$here/settings/local.ini" "$@"
+"$here/build/src/poker" --settings "$here/settings/local.ini" "$@"

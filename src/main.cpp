@@ -1,7 +1,134 @@
-// The poker client: reads the settings, builds the runtime and starts the root.
+// The poker client: reads the switches and the settings, builds the runtime, lets the
+// application build its root and runs the frame loop.
+//   --headless          no window (and no video driver needed)
+//   --frames N          run N frames, then exit
+//   --screenshot FILE   write the last frame as PNG on exit
+//   --screen WxH        the screen (stage) size in pixels
+//   --settings FILE     the settings file (default: settings/local.ini of the source tree)
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
-int main() {
-    std::puts("poker client");
+#include "platform/Log.h"
+#include "platform/RootBuilder.h"
+#include "platform/Runtime.h"
+#include "platform/Settings.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+struct Switches {
+    bool headless = false;
+    long long frames = -1;
+    std::string screenshot;
+    int width = 0;
+    int height = 0;
+    std::string settings;
+};
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    long a = std::strtol(s.c_str(), &end, 10);
+    if (end != s.c_str() + x) return false;
+    long b = std::strtol(s.c_str() + x + 1, &end, 10);
+    if (*end != '\0' || a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+std::optional<Switches> parseSwitches(int argc, char** argv) {
+    Switches s;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--headless") {
+            s.headless = true;
+        } else if (a == "--frames") {
+            const char* v = value();
+            char* end = nullptr;
+            if (!v || (s.frames = std::strtoll(v, &end, 10), *end != '\0') || s.frames < 0) return std::nullopt;
+        } else if (a == "--screenshot") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            s.screenshot = v;
+        } else if (a == "--screen") {
+            const char* v = value();
+            if (!v || !parseSize(v, s.width, s.height)) return std::nullopt;
+        } else if (a == "--settings") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            s.settings = v;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return s;
+}
+
+// settings/local.ini of the source tree the program was built in (found upwards from the
+// executable), else of the current folder.
+std::string defaultSettingsPath() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto dir = exe.parent_path();
+        for (int up = 0; up < 5 && !dir.empty(); ++up, dir = dir.parent_path()) {
+            auto candidate = dir / "settings" / "local.ini";
+            if (std::filesystem::exists(candidate, ec)) return candidate.string();
+            if (dir == dir.root_path()) break;
+        }
+    }
+    return "settings/local.ini";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto switches = parseSwitches(argc, argv);
+    if (!switches) {
+        std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE] [--screen WxH] [--settings FILE]\n", argv[0]);
+        return 2;
+    }
+    std::string settingsPath = switches->settings.empty() ? defaultSettingsPath() : switches->settings;
+    std::string error;
+    auto loaded = platform::Settings::loadFile(settingsPath, &error);
+    if (!loaded) platform::log::error("main", "settings " + settingsPath + ": " + error);
+    platform::Settings settings = loaded ? std::move(*loaded) : platform::Settings{};
+
+    // The screen: the switch, else the window size of the settings, else the display's.
+    int width = switches->width, height = switches->height;
+    if (width == 0) {
+        width = static_cast<int>(settings.getInt("width", 0));
+        height = static_cast<int>(settings.getInt("height", 0));
+    }
+    if (width <= 0 || height <= 0) {
+        // Headless runs never touch the video system.
+        if (switches->headless || !platform::Window::displaySize(width, height)) {
+            width = 1088;
+            height = 640;
+        }
+    }
+
+    platform::SystemClock clock;
+    platform::Runtime::Options options;
+    options.headless = switches->headless;
+    options.width = width;
+    options.height = height;
+    platform::Runtime runtime(options, clock);
+    if (!runtime.openWindow(&error)) {
+        platform::log::error("main", "no window: " + error + " (try --headless)");
+        return 1;
+    }
+    platform::buildRoot(runtime, settings);
+    runtime.run(switches->frames);
+    if (!switches->screenshot.empty() && !runtime.saveScreenshot(switches->screenshot, &error)) {
+        platform::log::error("main", "screenshot " + switches->screenshot + ": " + error);
+        return 1;
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <thread>
 
 #include "platform/Log.h"
@@ -15,9 +16,7 @@ Runtime::Runtime(const Options& options, Clock& clock)
       clock_(clock),
       manual_(dynamic_cast<ManualClock*>(&clock)),
       timers_(clock),
-      stage_(std::make_shared<Stage>(std::max(1, options.width), std::max(1, options.height))) {
-    stepBaseMs_ = clock_.nowMs();
-}
+      stage_(std::make_shared<Stage>(std::max(1, options.width), std::max(1, options.height))) {}
 
 Runtime::~Runtime() = default;
 
@@ -46,6 +45,22 @@ void Runtime::pollInput() {
     if (quit) quit_ = true;
 }
 
+namespace {
+
+// Runs one step of the frame; a failure is logged and the frame goes on.
+template <class F>
+void contain(const char* what, F&& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        log::error("runtime", std::string(what) + " failed: " + e.what());
+    } catch (...) {
+        log::error("runtime", std::string(what) + " failed");
+    }
+}
+
+}  // namespace
+
 void Runtime::runFrame() {
     pollInput();
     // Pollers present at the start of the frame, by index: one added now waits a frame.
@@ -53,10 +68,10 @@ void Runtime::runFrame() {
     for (std::size_t i = 0; i < count; ++i) {
         if (pollers_[i].removed) continue;
         auto poll = pollers_[i].poll;  // a copy: the poll may add pollers (growing the list)
-        poll();
+        contain("poller", poll);
     }
     std::erase_if(pollers_, [](const Poller& p) { return p.removed; });
-    timers_.runDue();
+    contain("timer", [this] { timers_.runDue(); });
     Event frame(events::kEnterFrame, false);
     DisplayObject::broadcast(frame);
     if (!options_.headless || options_.renderHeadless) render();
@@ -73,9 +88,10 @@ void Runtime::render() {
 void Runtime::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         if (manual_) {
+            // 33 or 34 ms, so that every 30 steps make exactly one second, also when the
+            // test moves the clock itself in between.
             ++steps_;
-            std::int64_t target = stepBaseMs_ + frameOffsetMs(steps_);
-            manual_->advance(std::max<std::int64_t>(0, target - manual_->nowMs()));
+            manual_->advance(frameOffsetMs(steps_) - frameOffsetMs(steps_ - 1));
         }
         runFrame();
     }

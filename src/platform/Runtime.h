@@ -60,7 +60,7 @@ public:
     void runFrame();
     // Advances a ManualClock by one frame interval (33 or 34 ms, so 30 frames make exactly
     // one second) and runs one frame; repeated `frames` times. With another clock it just runs
-    // the frames.
+    // the frames. Moving the manual clock by hand in between is allowed.
     void step(int frames = 1);
     // Runs frames at kFrameRate until quit() or, when maxFrames >= 0, that many frames.
     // Returns the number of frames run.
@@ -96,7 +96,6 @@ private:
     PollerId nextPoller_ = 1;
     std::uint64_t frames_ = 0;
     std::uint64_t steps_ = 0;
-    std::int64_t stepBaseMs_ = 0;
     bool quit_ = false;
     bool drawn_ = false;
 };

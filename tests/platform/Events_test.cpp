@@ -233,3 +233,19 @@ TEST(Events, ActivateAndDeactivateReachEveryListener) {
     s.stage->activate();
     EXPECT_EQ(heard, (std::vector<std::string>{"b1 off", "other on"}));
 }
+
+TEST(Events, PointerMovesReportWhereThePointerIs) {
+    Scene s;
+    s.window->setY(30);
+    s.b2->setScale(2);
+    std::vector<std::string> heard;
+    s.window->addEventListener(events::kMouseMove, [&](Event& e) { heard.push_back(e.target->name()); });
+    s.stage->pointerMove(85, 75);
+    s.stage->pointerMove(150, 80);
+    EXPECT_EQ(heard, (std::vector<std::string>{"b2", "window"}));
+    // A node's mouse position is in its own space (the drag of a scrolling list reads it).
+    EXPECT_DOUBLE_EQ(s.b2->mouseX(), (150 - 50) / 2.0);
+    EXPECT_DOUBLE_EQ(s.b2->mouseY(), (80 - 30 - 10) / 2.0);
+    s.b2->removeFromParent();
+    EXPECT_DOUBLE_EQ(s.b2->mouseX(), 0);
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -28,6 +30,10 @@ TEST(Runtime, StepsFramesOnAManualClockAndFiresTimersExactly) {
     rt.step(3);
     EXPECT_EQ(clock.nowMs(), 2100);
     EXPECT_EQ(ticks.size(), 11u);
+    clock.advance(250);  // a test may move time itself; steps still add one frame each
+    rt.step();
+    EXPECT_EQ(clock.nowMs(), 2383);
+    EXPECT_EQ(ticks.size(), 13u);
 }
 
 TEST(Runtime, OneFrameRunsInputPollersTimersThenFrameEvent) {
@@ -66,7 +72,7 @@ TEST(Runtime, RunStopsAfterFramesOrQuit) {
     Runtime rt(Runtime::Options{}, clock);
     EXPECT_EQ(rt.run(5), 5u);
     rt.timers().once(100, [&] { rt.quit(); });
-    EXPECT_EQ(rt.run(), 3u);  // frames at 133, 167 ms... the quit comes in the frame at >= 100 ms
+    EXPECT_EQ(rt.run(), 3u);  // armed at 166 ms: due at 266, the third frame from there
     EXPECT_TRUE(rt.quitRequested());
 }
 
@@ -84,4 +90,22 @@ TEST(Runtime, InjectedPointerEventsReachTheScene) {
     rt.stage().pointerUp(10, 10);
     rt.step();
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(Runtime, FailuresInListenersPollersAndTimersAreContained) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{}, clock);
+    std::vector<std::string> lines;
+    log::setSink([&](log::Level, std::string_view line) { lines.emplace_back(line); });
+    auto node = std::make_shared<Sprite>();
+    int ran = 0;
+    node->addEventListener(events::kEnterFrame, [](Event&) { throw std::runtime_error("boom"); });
+    node->addEventListener(events::kEnterFrame, [&](Event&) { ++ran; });
+    rt.addPoller([] { throw 7; });
+    rt.timers().once(0, [] { throw std::runtime_error("late"); });
+    rt.step(2);
+    log::resetSink();
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(rt.frameCount(), 2u);
+    EXPECT_GE(lines.size(), 5u);  // two listener, two poller and one timer failures
 }

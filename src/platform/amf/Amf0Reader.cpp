@@ -1,8 +1,9 @@
 #include "platform/amf/Amf0Reader.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "platform/amf/Amf3Reader.h"
+#include "platform/amf/MemberList.h"
 
 namespace platform {
 
@@ -140,8 +141,7 @@ bool Amf0Reader::readComplex(std::uint8_t marker, Value& out) {
 }
 
 bool Amf0Reader::readProperties(std::string className, Value& out) {
-    std::vector<ValueObject::Entry> entries;
-    std::unordered_map<std::string, std::size_t> index;
+    MemberList members(lastObjectSize_);
     for (;;) {
         std::string key;
         if (!readText(key)) return false;
@@ -152,16 +152,10 @@ bool Amf0Reader::readProperties(std::string className, Value& out) {
         }
         Value v;
         if (!read(v)) return false;
-        auto [it, added] = index.emplace(key, entries.size());
-        if (added)
-            entries.emplace_back(std::move(key), std::move(v));
-        else
-            entries[it->second].second = std::move(v);  // a repeated key keeps its first place
+        members.add(std::move(key), std::move(v));
     }
-    ValueObject o;
-    o.reserve(entries.size());
-    for (auto& e : entries) o.append(std::move(e.first), std::move(e.second));
-    o.className = std::move(className);
+    lastObjectSize_ = std::min<std::size_t>(members.size(), 256);
+    ValueObject o = members.build(std::move(className));
     out = Value(std::move(o));
     return true;
 }

@@ -54,6 +54,7 @@ private:
 
     ByteInput in_;
     std::vector<Slot> objects_;
+    std::size_t lastObjectSize_ = 0;  // objects of one message tend to look alike
 };
 
 // One AMF0 value that must fill `bytes` exactly.

@@ -1,8 +1,8 @@
 #include "platform/amf/Amf3Reader.h"
 
-#include <unordered_map>
+#include <algorithm>
 
-#include "platform/amf/Amf3Writer.h"
+#include "platform/amf/MemberList.h"
 
 namespace platform {
 
@@ -11,42 +11,6 @@ constexpr std::uint8_t kUndefined = 0x00, kNull = 0x01, kFalse = 0x02, kTrue = 0
                        kDouble = 0x05, kString = 0x06, kXmlDoc = 0x07, kDate = 0x08, kArray = 0x09,
                        kObject = 0x0A, kXml = 0x0B, kByteArray = 0x0C, kVectorInt = 0x0D, kVectorUint = 0x0E,
                        kVectorDouble = 0x0F, kVectorObject = 0x10, kDictionary = 0x11;
-
-// Collects members, keeping the first position of a key and the last value given for it,
-// without the quadratic search of ValueObject::set on large objects.
-class MemberList {
-public:
-    void add(std::string key, Value value) {
-        if (entries_.size() < 16 && index_.empty()) {
-            for (auto& e : entries_)
-                if (e.first == key) {
-                    e.second = std::move(value);
-                    return;
-                }
-            entries_.emplace_back(std::move(key), std::move(value));
-            if (entries_.size() == 16)
-                for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
-            return;
-        }
-        auto [it, added] = index_.emplace(key, entries_.size());
-        if (!added) {
-            entries_[it->second].second = std::move(value);
-            return;
-        }
-        entries_.emplace_back(std::move(key), std::move(value));
-    }
-    ValueObject build(std::string className) {
-        ValueObject o;
-        o.reserve(entries_.size());
-        for (auto& e : entries_) o.append(std::move(e.first), std::move(e.second));
-        o.className = std::move(className);
-        return o;
-    }
-
-private:
-    std::vector<ValueObject::Entry> entries_;
-    std::unordered_map<std::string, std::size_t> index_;
-};
 }  // namespace
 
 struct Amf3Reader::Traits {
@@ -54,6 +18,7 @@ struct Amf3Reader::Traits {
     bool externalizable = false;
     bool dynamic = false;
     std::vector<std::string> sealed;
+    mutable std::size_t dynamicHint = 0;  // dynamic members of the last object of these traits
 };
 
 struct Amf3Reader::ObjectSlot {
@@ -98,14 +63,14 @@ bool Amf3Reader::readStringBody(std::string& out) {
         std::uint32_t index = h >> 1;
         if (index >= strings_.size()) return in_->failAt(at, "string reference " + std::to_string(index) + " out of range");
         if (!in_->charge(strings_[index].size())) return false;
-        out = strings_[index];
+        out.assign(strings_[index]);
         return true;
     }
     std::string_view s;
     if (!in_->bytes(h >> 1, s)) return false;
     if (!in_->charge(s.size())) return false;
     out.assign(s);
-    if (!out.empty()) strings_.push_back(out);
+    if (!s.empty()) strings_.push_back(s);
     return true;
 }
 
@@ -217,7 +182,7 @@ bool Amf3Reader::readArray(Value& out) {
     std::size_t denseCount = h >> 1;
     if (!in_->enter()) return false;
 
-    MemberList named;
+    MemberList named(0);
     bool anyNamed = false;
     for (;;) {
         std::string key;
@@ -300,7 +265,7 @@ bool Amf3Reader::readObject(Value& out) {
 }
 
 bool Amf3Reader::readMembers(Value& out, const Traits& traits) {
-    MemberList members;
+    MemberList members(traits.sealed.size() + (traits.dynamic ? traits.dynamicHint : 0));
     if (traits.sealed.size() > in_->remaining())
         return in_->fail("sealed member count " + std::to_string(traits.sealed.size()) + " exceeds the data");
     for (const auto& name : traits.sealed) {
@@ -319,6 +284,8 @@ bool Amf3Reader::readMembers(Value& out, const Traits& traits) {
             members.add(std::move(key), std::move(v));
         }
     }
+    if (traits.dynamic)
+        traits.dynamicHint = std::min<std::size_t>(members.size() > traits.sealed.size() ? members.size() - traits.sealed.size() : 0, 256);
     out = Value(members.build(traits.className));
     return true;
 }
@@ -384,12 +351,6 @@ AmfResult<Value> decodeAmf3(std::string_view bytes, AmfLimits limits) {
     if (!reader.read(v)) return in.error();
     if (!in.atEnd()) return AmfError{"trailing bytes after the value", in.position()};
     return v;
-}
-
-std::string encodeAmf3(const Value& value) {
-    Amf3Writer w;
-    w.writeValue(value);
-    return w.take();
 }
 
 }  // namespace platform

@@ -59,14 +59,12 @@ private:
 
     ByteInput own_;
     ByteInput* in_;
-    std::vector<std::string> strings_;
+    std::vector<std::string_view> strings_;  // views into the input, which outlives decoding
     std::vector<ObjectSlot> objects_;
     std::vector<std::shared_ptr<const Traits>> traits_;
 };
 
 // One AMF3 value that must fill `bytes` exactly.
 AmfResult<Value> decodeAmf3(std::string_view bytes, AmfLimits limits = {});
-// One AMF3 value with a fresh writer.
-std::string encodeAmf3(const Value& value);
 
 }  // namespace platform

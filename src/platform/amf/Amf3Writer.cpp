@@ -74,7 +74,7 @@ void Amf3Writer::writeStringBody(std::string_view s) {
         out_.u8(0x01);  // the empty string is never sent by reference
         return;
     }
-    auto it = strings_.find(std::string(s));
+    auto it = strings_.find(s);
     if (it != strings_.end()) {
         writeU29(out_, it->second << 1);
         return;
@@ -162,6 +162,12 @@ void Amf3Writer::writeByteArray(const std::vector<std::uint8_t>& bytes) {
     std::uint32_t len = inlineLength(bytes.size());
     writeU29(out_, (len << 1) | 1);
     out_.raw(std::string_view(reinterpret_cast<const char*>(bytes.data()), len));
+}
+
+std::string encodeAmf3(const Value& value) {
+    Amf3Writer w;
+    w.writeValue(value);
+    return w.take();
 }
 
 }  // namespace platform

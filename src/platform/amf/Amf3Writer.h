@@ -9,10 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Value.h"
 #include "platform/amf/AmfBytes.h"
@@ -50,9 +53,18 @@ public:
 private:
     void writeStringBody(std::string_view s);  // the string without a marker (keys, class names)
 
+    // Heterogeneous lookup: a key is found by string_view without building a string.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     ByteOutput out_;
-    std::unordered_map<std::string, std::uint32_t> strings_;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> strings_;
     std::map<std::pair<std::string, std::vector<std::string>>, std::uint32_t> traits_;
 };
+
+// One AMF3 value with a fresh writer.
+std::string encodeAmf3(const Value& value);
 
 }  // namespace platform

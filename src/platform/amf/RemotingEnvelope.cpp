@@ -1,5 +1,6 @@
 #include "platform/amf/RemotingEnvelope.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/amf/Amf0Reader.h"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
+#include "platform/Log.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
 
@@ -65,8 +67,18 @@ std::shared_ptr<DisplayObject> DisplayObject::root() {
 Stage* DisplayObject::stage() const {
     const DisplayObject* n = this;
     while (n->parentRaw_ != nullptr) n = n->parentRaw_;
-    if (n->kind_ != Kind::Container) return nullptr;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(n));
+    if (!n->isStage_) return nullptr;
+    return static_cast<Stage*>(const_cast<DisplayObject*>(n));
+}
+
+double DisplayObject::mouseX() const {
+    const Stage* s = stage();
+    return s ? globalToLocal(Point{s->mouseX(), s->mouseY()}).x : 0;
+}
+
+double DisplayObject::mouseY() const {
+    const Stage* s = stage();
+    return s ? globalToLocal(Point{s->mouseX(), s->mouseY()}).y : 0;
 }
 
 void DisplayObject::removeFromParent() {
@@ -165,7 +177,15 @@ void DisplayObject::runListeners(Event& event) {
         auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Listener& l) { return l.id == id; });
         if (it == listeners_.end()) continue;
         EventListener cb = it->callback;  // a copy: the listener may remove itself
-        cb(event);
+        // A failing listener is logged and contained: the next one still runs, and nothing
+        // crosses the frame loop.
+        try {
+            cb(event);
+        } catch (const std::exception& e) {
+            log::error("display", "listener for " + event.type + " failed: " + e.what());
+        } catch (...) {
+            log::error("display", "listener for " + event.type + " failed");
+        }
     }
 }
 

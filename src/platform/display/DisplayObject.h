@@ -105,6 +105,9 @@ public:
     Matrix globalMatrix() const;
     Point localToGlobal(Point p) const { return globalMatrix().apply(p); }
     Point globalToLocal(Point p) const { return globalMatrix().inverted().apply(p); }
+    // The pointer's last position in this node's space (0, 0 when off the stage).
+    double mouseX() const;
+    double mouseY() const;
     // Bounds of this node and its children in the space of `space` (null: the stage's).
     Rect getBounds(const DisplayObject* space) const;
     // Bounds in this node's own space, children included.
@@ -145,6 +148,10 @@ public:
     virtual void defaultClick(Event&) {}
     virtual void focusChanged(bool /*hasFocus*/) {}
 
+protected:
+    // Set by the stage: the top of a shown tree.
+    void markAsStage() { isStage_ = true; }
+
 private:
     friend class DisplayObjectContainer;
     struct Listener {
@@ -166,6 +173,7 @@ private:
     DisplayObjectContainer* parentRaw_ = nullptr;
     std::vector<Listener> listeners_;
     bool inBroadcastList_ = false;
+    bool isStage_ = false;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -100,7 +100,7 @@ bool DisplayObjectContainer::contains(const DisplayObject* node) const {
 Rect DisplayObjectContainer::localBounds() const {
     Rect r = graphics_.bounds();
     for (const auto& c : children_) {
-        if (c->isMask() && c.get() != nullptr) continue;
+        if (c->isMask()) continue;  // a mask is never shown
         r = r.united(c->localMatrix().mapRect(c->localBounds()));
     }
     return r;

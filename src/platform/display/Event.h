@@ -17,6 +17,7 @@ inline constexpr const char* kEnterFrame = "enterFrame";
 inline constexpr const char* kMouseDown = "mouseDown";
 inline constexpr const char* kMouseUp = "mouseUp";
 inline constexpr const char* kClick = "click";
+inline constexpr const char* kMouseMove = "mouseMove";
 inline constexpr const char* kKeyDown = "keyDown";
 inline constexpr const char* kKeyUp = "keyUp";
 inline constexpr const char* kTextInput = "textInput";

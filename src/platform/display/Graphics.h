@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     bool hitTest(double x, double y) const;
     // Bumped on every change, so caches can tell the drawing changed.
     std::uint64_t version() const { return version_; }
+    // The renderer's cached picture of this drawing (opaque to everyone else).
+    std::shared_ptr<void>& rasterCache() const { return raster_; }
 
 private:
     void add(Command c);
@@ -66,6 +69,7 @@ private:
     std::uint64_t version_ = 0;
     mutable std::uint64_t boundsVersion_ = ~0ull;
     mutable Rect bounds_;
+    mutable std::shared_ptr<void> raster_;
 };
 
 }  // namespace platform

@@ -132,6 +132,7 @@ void Stage::pointerUp(double x, double y) {
 void Stage::pointerMove(double x, double y) {
     mouseX_ = x;
     mouseY_ = y;
+    dispatchPointer(events::kMouseMove, hitTarget(x, y), x, y);
 }
 
 void Stage::dispatchKey(const char* type, int keyCode, std::uint32_t charCode) {

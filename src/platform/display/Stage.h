@@ -13,7 +13,10 @@ namespace platform {
 
 class Stage : public DisplayObjectContainer {
 public:
-    Stage(int width, int height) : width_(width), height_(height) { setName("stage"); }
+    Stage(int width, int height) : width_(width), height_(height) {
+        setName("stage");
+        markAsStage();
+    }
 
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }

@@ -174,8 +174,76 @@ struct Replay {
 
 }  // namespace
 
+namespace {
+
+// A drawing that stays put on screen is rasterised once and then copied: tessellating
+// strokes, curves and gradients every frame costs far more than a blit. The key is the
+// drawing's version and its exact device placement; a drawing that moves every frame (a
+// tween) is drawn directly, and cached again once it has held still for a frame.
+struct RasterKey {
+    std::uint64_t version = ~0ull;
+    double a = 0, b = 0, c = 0, d = 0, fracX = 0, fracY = 0;
+    bool operator==(const RasterKey&) const = default;
+};
+
+struct RasterCache {
+    RasterKey key;
+    RasterKey lastSeen;
+    cairo_surface_t* surface = nullptr;
+    int x = 0, y = 0;
+    ~RasterCache() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+constexpr double kMaxCachedPixels = 2048.0 * 2048.0;
+
+bool paintCached(cairo_t* cr, const Graphics& graphics, double alpha) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = std::floor(m.x0), oy = std::floor(m.y0);
+    RasterKey key{graphics.version(), m.xx, m.yx, m.xy, m.yy, m.x0 - ox, m.y0 - oy};
+    auto& slot = graphics.rasterCache();
+    if (!slot) slot = std::make_shared<RasterCache>();
+    auto* cache = static_cast<RasterCache*>(slot.get());
+    if (!(cache->surface && cache->key == key)) {
+        bool stable = cache->lastSeen == key;
+        cache->lastSeen = key;
+        if (!stable) return false;
+        Matrix dm{m.xx, m.yx, m.xy, m.yy, key.fracX, key.fracY};
+        Rect area = dm.mapRect(graphics.bounds());
+        if (area.isEmpty() || area.width * area.height > kMaxCachedPixels) return false;
+        int x0 = static_cast<int>(std::floor(area.x)) - 1, y0 = static_cast<int>(std::floor(area.y)) - 1;
+        int w = static_cast<int>(std::ceil(area.right())) + 1 - x0, h = static_cast<int>(std::ceil(area.bottom())) + 1 - y0;
+        if (cache->surface) cairo_surface_destroy(cache->surface);
+        cache->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* sc = cairo_create(cache->surface);
+        cairo_matrix_t sm{m.xx, m.yx, m.xy, m.yy, key.fracX - x0, key.fracY - y0};
+        cairo_set_matrix(sc, &sm);
+        Replay r{sc, Mode::Paint};
+        r.run(graphics);
+        cairo_destroy(sc);
+        cache->key = key;
+        cache->x = x0;
+        cache->y = y0;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, cache->surface, ox + cache->x, oy + cache->y);
+    cairo_rectangle(cr, ox + cache->x, oy + cache->y, cairo_image_surface_get_width(cache->surface),
+                    cairo_image_surface_get_height(cache->surface));
+    cairo_clip(cr);
+    if (alpha >= 1) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    return true;
+}
+
+}  // namespace
+
 void paintGraphics(cairo_t* cr, const Graphics& graphics, double alpha) {
     if (graphics.empty()) return;
+    if (paintCached(cr, graphics, alpha)) return;
     Replay r{cr, Mode::Paint};
     r.alpha = alpha;
     r.run(graphics);

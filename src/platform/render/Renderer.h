@@ -48,8 +48,8 @@ private:
 };
 
 // Draws a subtree into a new picture `width` x `height`, transparent where nothing is
-// drawn. The node's own placement is ignored; `matrix` places its content (identity: the
-// node's origin at the picture's top-left).
+// drawn. The node's own placement (x, y, scale, rotation, alpha) is ignored; its tint and
+// mask apply. `matrix` places its content (identity: the node's origin at the top-left).
 Image snapshot(const DisplayObject& node, int width, int height, const Matrix& matrix = Matrix{});
 
 // Writes a picture as PNG; false and the reason in `error` on failure.

@@ -25,7 +25,7 @@ protected:
 
     std::uint32_t call(Seen& seen, const char* method = "getTop") {
         return client->call(
-            method, ValueObject{{"uid", 42}, {"joc", "poker"}, {"cod", "k3y7abc"}},
+            method, ValueObject{{"uid", 42}, {"joc", "poker"}, {"cod", "k3y7abc"}, {"callId", 1700000000123.0}},
             [&seen](const Value& v) { seen.results.push_back(v); },
             [&seen](const Value& v) { seen.statuses.push_back(v); });
     }
@@ -51,7 +51,7 @@ TEST_F(RemotingClientTest, PostsOneRequestPerCallAndDeliversTheResult) {
     EXPECT_EQ(sent.value().bodies[0].target, "UsersService.getTop");
     EXPECT_EQ(sent.value().bodies[0].response, "/1");
     EXPECT_EQ(sent.value().bodies[0].value,
-              Value::array({Value::object({{"uid", 42}, {"joc", "poker"}, {"cod", "k3y7abc"}})}));
+              Value::array({Value::object({{"uid", 42}, {"joc", "poker"}, {"cod", "k3y7abc"}, {"callId", 1700000000123.0}})}));
 
     Value list = Value::array({Value::object({{"username", "ana"}, {"puncte", 1200}})});
     http.respondBody(200, reply({{"/1/onResult", "null", list, AmfEncoding::Amf3}}));

@@ -1,0 +1,322 @@
+#include "platform/display/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/TextLayout.h"
+
+namespace platform {
+
+namespace {
+
+// Decodes valid UTF-8 (as produced by validUtf8) into code points.
+std::vector<std::uint32_t> codePoints(std::string_view s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size();) {
+        auto b = static_cast<unsigned char>(s[i]);
+        int len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : 4;
+        std::uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k < len && i + static_cast<std::size_t>(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+// Byte offset of the code point with the given index (clamped to the end).
+std::size_t byteOffset(std::string_view s, int index) {
+    std::size_t i = 0;
+    int n = 0;
+    while (i < s.size() && n < index) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        ++n;
+    }
+    return i;
+}
+
+void appendCodePoint(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string escapeHtml(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+CharacterSet::CharacterSet(std::string_view pattern) : pattern_(pattern) {
+    std::vector<std::uint32_t> cps = codePoints(validUtf8(pattern));
+    bool include = true;
+    startsWithExclude_ = !cps.empty() && cps[0] == '^';
+    for (std::size_t i = 0; i < cps.size(); ++i) {
+        std::uint32_t c = cps[i];
+        if (c == '^') {
+            include = !include;
+            continue;
+        }
+        if (c == '\\' && i + 1 < cps.size()) c = cps[++i];
+        std::uint32_t to = c;
+        if (i + 2 < cps.size() && cps[i + 1] == '-') {
+            std::size_t j = i + 2;
+            to = cps[j];
+            if (to == '\\' && j + 1 < cps.size()) to = cps[++j];
+            i = j;
+            if (to < c) std::swap(to, c);
+        }
+        ranges_.push_back(Range{c, to, include});
+    }
+}
+
+bool CharacterSet::allows(std::uint32_t cp) const {
+    if (ranges_.empty() && !startsWithExclude_) return true;
+    bool allowed = startsWithExclude_;
+    for (const Range& r : ranges_)
+        if (cp >= r.from && cp <= r.to) allowed = r.include;
+    return allowed;
+}
+
+TextField::TextField() : DisplayObject(Kind::Text) { content_ = plainText(""); }
+
+TextField::~TextField() = default;
+
+void TextField::changed() {
+    ++contentVersion_;
+    int len = static_cast<int>(utf8Length(content_.text));
+    caret_ = std::clamp(caret_, 0, len);
+    if (autoSize_ != AutoSize::None) applyAutoSize();
+}
+
+void TextField::setPlain(std::string text) {
+    isHtml_ = false;
+    content_ = plainText(text);
+    html_ = escapeHtml(content_.text);
+    changed();
+}
+
+void TextField::setText(std::string_view text) {
+    setPlain(std::string(text));
+}
+
+void TextField::appendText(std::string_view text) {
+    if (isHtml_) setHtmlText(html_ + escapeHtml(text));
+    else setPlain(content_.text + std::string(text));
+}
+
+void TextField::setHtmlText(std::string_view html) {
+    html_ = std::string(html);
+    isHtml_ = true;
+    content_ = parseHtmlText(html_, styleSheet_.get());
+    changed();
+}
+
+void TextField::setStyleSheet(std::shared_ptr<const StyleSheet> sheet) {
+    styleSheet_ = std::move(sheet);
+    if (isHtml_) setHtmlText(std::string(html_));
+}
+
+void TextField::setDefaultTextFormat(const TextFormat& format) {
+    format_ = format;
+    changed();
+}
+
+void TextField::setTextFormat(const TextFormat& format) {
+    format_.merge(format);
+    changed();
+}
+
+double TextField::width() const { return DisplayObject::width(); }
+double TextField::height() const { return DisplayObject::height(); }
+
+void TextField::setWidth(double w) {
+    boxWidth_ = std::max(0.0, w);
+    changed();
+}
+
+void TextField::setHeight(double h) {
+    boxHeight_ = std::max(0.0, h);
+    changed();
+}
+
+void TextField::setAutoSize(AutoSize a) {
+    autoSize_ = a;
+    changed();
+}
+
+void TextField::setWordWrap(bool v) {
+    wordWrap_ = v;
+    changed();
+}
+
+void TextField::setDisplayAsPassword(bool v) {
+    password_ = v;
+    changed();
+}
+
+void TextField::applyAutoSize() const {
+    const TextLayout& l = layout();
+    double newWidth = wordWrap_ ? boxWidth_ : std::ceil(l.textWidth()) + 2 * kGutter;
+    double newHeight = std::ceil(l.textHeight()) + 2 * kGutter;
+    if (!wordWrap_) {
+        double dx = 0;
+        if (autoSize_ == AutoSize::Center) dx = (boxWidth_ - newWidth) / 2;
+        else if (autoSize_ == AutoSize::Right) dx = boxWidth_ - newWidth;
+        // Keeps the left edge, the centre or the right edge where it was.
+        auto* self = const_cast<TextField*>(this);
+        self->setX(x() + dx * scaleX());
+    }
+    boxWidth_ = newWidth;
+    boxHeight_ = newHeight;
+}
+
+const TextLayout& TextField::layout() const {
+    double wrap = wordWrap_ ? std::max(1.0, boxWidth_ - 2 * kGutter) : -1;
+    if (layout_ && layoutVersion_ == contentVersion_ && layoutWidth_ == wrap) return *layout_;
+    if (password_) {
+        HtmlText shown = plainText(shownText());
+        layout_ = std::make_unique<TextLayout>(shown, format_, wrap);
+    } else {
+        layout_ = std::make_unique<TextLayout>(content_, format_, wrap);
+    }
+    layoutVersion_ = contentVersion_;
+    layoutWidth_ = wrap;
+    ++layoutBuilds_;
+    return *layout_;
+}
+
+double TextField::textWidth() const { return layout().textWidth(); }
+double TextField::textHeight() const { return layout().textHeight(); }
+int TextField::numLines() const { return layout().numLines(); }
+
+Rect TextField::contentBounds() const { return Rect{0, 0, boxWidth_, boxHeight_}; }
+
+const TextLink* TextField::linkAt(Point local) const {
+    if (password_ || content_.links.empty()) return nullptr;
+    long index = layout().indexAt(Point{local.x - kGutter, local.y - kGutter}, boxWidth_ - 2 * kGutter);
+    if (index < 0) return nullptr;
+    auto i = static_cast<std::size_t>(index);
+    for (const TextRun& r : content_.runs) {
+        if (i >= r.start && i < r.end) {
+            if (r.link < 0 || static_cast<std::size_t>(r.link) >= content_.links.size()) return nullptr;
+            return &content_.links[static_cast<std::size_t>(r.link)];
+        }
+    }
+    return nullptr;
+}
+
+int TextField::charIndexAt(Point local) const {
+    long byte = layout().nearestIndex(Point{local.x - kGutter, local.y - kGutter}, boxWidth_ - 2 * kGutter);
+    std::string shown = password_ ? shownText() : content_.text;
+    byte = std::clamp<long>(byte, 0, static_cast<long>(shown.size()));
+    return static_cast<int>(utf8Length(std::string_view(shown).substr(0, static_cast<std::size_t>(byte))));
+}
+
+void TextField::setCaretIndex(int index) {
+    caret_ = std::clamp(index, 0, static_cast<int>(utf8Length(content_.text)));
+}
+
+std::string TextField::shownText() const {
+    if (!password_) return content_.text;
+    std::string s;
+    std::size_t n = utf8Length(content_.text);
+    for (std::size_t i = 0; i < n; ++i) s += kPasswordChar;
+    return s;
+}
+
+bool TextField::insertText(std::string_view utf8) {
+    std::vector<std::uint32_t> typed = codePoints(validUtf8(utf8));
+    int length = static_cast<int>(utf8Length(content_.text));
+    std::string accepted;
+    int added = 0;
+    for (std::uint32_t cp : typed) {
+        if (maxChars_ > 0 && length + added >= maxChars_) break;
+        if (cp == '\r') cp = '\n';
+        if (cp == '\n' && !multiline_) continue;
+        if (cp < 0x20 && cp != '\n') continue;
+        if (cp != '\n' && !restrict_.allows(cp)) continue;
+        appendCodePoint(accepted, cp);
+        ++added;
+    }
+    if (added == 0) return false;
+    std::string text = content_.text;
+    text.insert(byteOffset(text, caret_), accepted);
+    int caret = caret_ + added;
+    setPlain(std::move(text));
+    caret_ = caret;
+    return true;
+}
+
+void TextField::dispatchChange() {
+    Event e(events::kChange, true);
+    dispatchEvent(e);
+}
+
+void TextField::defaultTextInput(Event& e) {
+    if (!isInput()) return;
+    if (insertText(e.text)) dispatchChange();
+}
+
+void TextField::defaultKeyDown(Event& e) {
+    if (!isInput()) return;
+    int length = static_cast<int>(utf8Length(content_.text));
+    switch (e.keyCode) {
+    case keys::kBackspace:
+    case keys::kDelete: {
+        int at = e.keyCode == keys::kBackspace ? caret_ - 1 : caret_;
+        if (at < 0 || at >= length) return;
+        std::string text = content_.text;
+        std::size_t from = byteOffset(text, at), to = byteOffset(text, at + 1);
+        text.erase(from, to - from);
+        setPlain(std::move(text));
+        caret_ = at;
+        dispatchChange();
+        return;
+    }
+    case keys::kLeft: caret_ = std::max(0, caret_ - 1); return;
+    case keys::kRight: caret_ = std::min(length, caret_ + 1); return;
+    case keys::kHome: caret_ = 0; return;
+    case keys::kEnd: caret_ = length; return;
+    case keys::kEnter:
+        if (multiline_ && insertText("\n")) dispatchChange();
+        return;
+    default: return;
+    }
+}
+
+void TextField::defaultPointerDown(Event& e) {
+    if (isInput()) caret_ = charIndexAt(Point{e.localX, e.localY});
+}
+
+void TextField::defaultClick(Event& e) {
+    const TextLink* link = linkAt(Point{e.localX, e.localY});
+    if (!link) return;
+    Event le(events::kLink, true);
+    le.text = link->eventText();
+    le.stageX = e.stageX;
+    le.stageY = e.stageY;
+    dispatchEvent(le);
+}
+
+}  // namespace platform
