@@ -261,3 +261,19 @@ TEST_F(StartupTest, ATournamentBalanceIsRestoredByTheRestart) {
 
 }  // namespace
 }  // namespace services::testing
+
+namespace services::testing {
+namespace {
+
+TEST_F(StartupTest, StateIsSyncedOnceAroundEachOutsideEntry) {
+    int before = 0, after = 0;
+    flow->setStateSync([&] { ++before; }, [&] { EXPECT_EQ(++after, before); });
+    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
+    // Firings (2), the request frame, the completion and the reply frame: nested calls
+    // (mobilInit -> getDATA, the reply handler's own steps) sync once.
+    EXPECT_EQ(before, 5);
+    EXPECT_EQ(after, 5);
+}
+
+}  // namespace
+}  // namespace services::testing

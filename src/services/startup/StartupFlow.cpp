@@ -106,12 +106,14 @@ bool StartupFlow::isDebugAccount() const {
 // --- the start action ---------------------------------------------------------------------
 
 void StartupFlow::tryLogin() {
+    Entry entry(*this);
     f_.root.playId = "0";
     f_.root.playName = "0";
     f_.root.gotLogin = true;
 }
 
 void StartupFlow::startActionF() {
+    Entry entry(*this);
     auto& root = f_.root;
     root.STARTED = true;
     ports_.online.pushInit();
@@ -145,6 +147,7 @@ void StartupFlow::startActionF() {
 }
 
 void StartupFlow::mobilInit() {
+    Entry entry(*this);
     auto& b = f_.balances;
     if (b.creditsBeforeTour != kNoTourCredits) {
         b.credits = b.creditsBeforeTour;
@@ -160,6 +163,7 @@ void StartupFlow::mobilInit() {
 }
 
 void StartupFlow::getDATA() {
+    Entry entry(*this);
     if (f_.nav.pageIsWating == "profil") f_.flags.GOTDATA = false;
     ports_.scene.stopStartAction();
     if (f_.flags.GOTDATA) {
@@ -179,6 +183,7 @@ void StartupFlow::getDATA() {
 }
 
 bool StartupFlow::timeForCall() {
+    Entry entry(*this);
     double now = std::floor(clock_.epochMs() / 1000.0);
     if (now - f_.switches.lastCallToGateway > 10) {
         f_.switches.lastCallToGateway = now;
@@ -200,6 +205,7 @@ void StartupFlow::flush() {
 }
 
 void StartupFlow::mobilInitFrame2() {
+    Entry entry(*this);
     auto& id = f_.identity;
     const Value empty;
     const Value& data = shO_ ? shO_->data : empty;
@@ -278,6 +284,7 @@ void StartupFlow::mobilInitFrame2() {
 }
 
 void StartupFlow::completeHandler1(const platform::FormData& reply) {
+    Entry entry(*this);
     ports_.scene.stopStartAction();
     ports_.scene.setStatus("");
     Value record = Value::object({{"dt", reply.toValue()}, {"fromCache", false}});
@@ -286,6 +293,7 @@ void StartupFlow::completeHandler1(const platform::FormData& reply) {
 }
 
 void StartupFlow::onIOError1() {
+    Entry entry(*this);
     if (!ports_.scene.loadingShown()) return;  // a failed refresh after a replay stays silent
     if (ports_.menu.shown()) ports_.menu.remove();
     ports_.scene.setStatus(kNoServersText);
@@ -297,6 +305,7 @@ void StartupFlow::onIOError1() {
 }
 
 void StartupFlow::onIOError() {
+    Entry entry(*this);
     f_.switches.errorNumber += 1;
     if (f_.switches.errorNumber > 3) {
         ports_.scene.setStatus(kNoServersText);
@@ -306,6 +315,7 @@ void StartupFlow::onIOError() {
 }
 
 void StartupFlow::logStatus(const std::string& text) {
+    Entry entry(*this);
     // Registered secrets (passwords, the device key, access codes) never pass in the clear.
     std::string clean = platform::log::scrub(text);
     platform::log::debug(kLog, clean);
@@ -343,6 +353,7 @@ void StartupFlow::keepReply(const Value& record) {
 }
 
 void StartupFlow::completeHandler1Frame(const Value& recordIn) {
+    Entry entry(*this);
     auto& b = f_.balances;
     auto& s = f_.switches;
     auto& id = f_.identity;

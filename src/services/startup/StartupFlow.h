@@ -8,6 +8,7 @@
 // of StartupPorts.h, and its deferred calls come back by name through invoke().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,30 @@ public:
 
     StartupFields& fields() { return f_; }
 
+    // Called around every entry from outside (a firing, a deferred call, a completion), once
+    // for nested entries: a host whose state lives elsewhere copies it in and back out.
+    void setStateSync(std::function<void()> before, std::function<void()> after) {
+        syncBefore_ = std::move(before);
+        syncAfter_ = std::move(after);
+    }
+
 private:
+    // RAII guard of one entry; only the outermost one syncs.
+    class Entry {
+    public:
+        explicit Entry(StartupFlow& flow) : flow_(flow) {
+            if (flow_.depth_++ == 0 && flow_.syncBefore_) flow_.syncBefore_();
+        }
+        ~Entry() {
+            if (--flow_.depth_ == 0 && flow_.syncAfter_) flow_.syncAfter_();
+        }
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+
+    private:
+        StartupFlow& flow_;
+    };
+
     void takeBalances(const platform::Value& dt, bool refresh, bool fresh, bool rateNotDue);
     void buildMainMenu(const platform::Value& dt);
     void finalPrompt(const platform::Value& dt);
@@ -104,6 +128,8 @@ private:
     platform::CredentialStore& credentials_;
     RandomBytes random_;
     std::shared_ptr<bool> alive_;  // completions of requests in flight check it
+    std::function<void()> syncBefore_, syncAfter_;
+    int depth_ = 0;
 };
 
 }  // namespace services
