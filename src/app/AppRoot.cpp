@@ -1,0 +1,256 @@
+#include "app/AppRoot.h"
+
+#include <exception>
+
+#include "app/NamedCall.h"
+#include "app/Scene.h"
+#include "app/ScreenFit.h"
+#include "app/Timers.h"
+#include "platform/Log.h"
+#include "platform/display/Stage.h"
+
+namespace app {
+
+namespace {
+
+platform::DisplayObjectPtr standIn(const char* name) {
+    auto node = std::make_shared<platform::Sprite>();
+    node->setName(name);
+    return node;
+}
+
+const platform::MethodTable<AppRoot>& rootMethods() {
+    static const platform::MethodTable<AppRoot> table(
+        "appRoot", {
+                       {"doRefreshAfterAd", &AppRoot::doRefreshAfterAd},
+                   });
+    return table;
+}
+
+}  // namespace
+
+std::shared_ptr<AppRoot> AppRoot::create(AppEnvironment env, AppHooks hooks) {
+    SceneHooks sceneHooks = std::move(hooks.scene);
+    std::shared_ptr<AppRoot> root(new AppRoot(env, std::move(hooks.root)));
+    root->backUI = std::make_shared<platform::Sprite>();
+    root->backUI->setName("backUI");
+    root->backUI->graphics().beginFill(0x0b3d2e);
+    root->backUI->graphics().drawRect(0, 0, kDesignWidth, kDesignHeight);
+    root->backUI->graphics().endFill();
+    root->addChild(root->backUI);
+    root->scena_ = std::make_shared<Scene>(std::move(env), std::move(sceneHooks), root);
+    root->scena_->buildLayout();
+    root->addChild(root->scena_);
+    root->lll = root->hooks_.makeAdvertObject ? root->hooks_.makeAdvertObject(*root) : standIn("lll");
+    if (root->lll) root->addChild(root->lll);
+    return root;
+}
+
+AppRoot::AppRoot(AppEnvironment env, RootHooks hooks)
+    : env_(std::move(env)), hooks_(std::move(hooks)), config_(AppConfig::fromSettings(env_.settings)) {
+    setName("appRoot");
+}
+
+AppRoot::~AppRoot() {
+    if (interval) env_.timers.cancel(interval);
+    if (startState.startAction) env_.timers.cancel(startState.startAction);
+    if (resizeSource_ && resizeListener_) resizeSource_->removeEventListener(resizeListener_);
+}
+
+void AppRoot::start() {
+    if (started_) return;
+    started_ = true;
+
+    // 2. The full-screen service gets the stage; the screen size is read once.
+    if (auto* st = stage()) env_.device.setFullScreenStage(st->self());
+    auto screen = env_.device.screenSize();
+    fitting.RealWidth = screen.width;
+    fitting.RealHeight = screen.height;
+    alignToStage();
+
+    // 3. The slot timers.
+    timer_ = std::make_shared<Timers>(env_.timers, std::static_pointer_cast<AppRoot>(self()));
+    addChild(timer_);
+
+    // 4. The scene as laid out.
+    fitting.scenaw = scena_->width();
+    fitting.scenah = scena_->height();
+    fitting.scenax = scena_->x();
+    fitting.scenay = scena_->y();
+
+    // 5.
+    startState.iHaveUniqueId = false;
+    startState.UniqueId.clear();
+    fitting.currentX = 0;
+    fitting.currentY = 0;
+    fitting.currentWidth = 960;
+    fitting.currentHeight = 640;
+
+    // 6. The queues: the pass on every frame of the root, the tick every 100 ms.
+    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) { handlethread(); });
+    interval = env_.timers.repeat(DeferredQueue::kTickMs, [this] { handleinterval(); });
+
+    // 7.
+    fitting.nuMaiFacResize = false;
+    fitting.offSetX = 0;
+    fitting.offSetY = 0;
+    backUI->setVisible(false);
+    fitting.backUIx = backUI->x();
+    fitting.backUIy = backUI->y();
+
+    // 8. Resize events of the screen.
+    if (auto* st = stage()) {
+        resizeSource_ = st;
+        resizeListener_ = st->addEventListener(platform::events::kResize, [this](platform::Event&) {
+            alignToStage();
+            stageResized();
+        });
+    }
+    ResizeStage();
+
+    // 9.
+    if (lll) lll->setVisible(false);
+
+    // 10. The start-action state.
+    startState.startRetrys = 0;
+    startState.STARTED = false;
+    startState.gotLogin = false;
+    startState.playId = "-1";
+    startState.playName = "-1";
+
+    // 11. The push object.
+    pC = hooks_.makePushObject ? hooks_.makePushObject(*this) : standIn("pC");
+    if (pC) addChild(pC);
+
+    // 12.-13. The loading overlay at once, the start action in 3000 ms.
+    scena_->showLoading();
+    startActionSoon(kStartActionMs);
+
+    // 14. Billing.
+    billing.pachet = config_.products;
+    billing.productPrice = config_.defaultPrices;
+    billing.storePublicKey = config_.storePublicKey;
+    billing.storeInitialized = false;
+
+    // 15. Vibration: a failure only means no vibration.
+    try {
+        (void)env_.vibrator.supported();
+    } catch (const std::exception& e) {
+        platform::log::info("app", std::string("vibration unavailable: ") + e.what());
+    }
+
+    // 16. The mouse-up registry.
+    mouseEvent = hooks_.makeMouseEvent ? hooks_.makeMouseEvent(*this) : standIn("mouseEvent");
+    if (mouseEvent) {
+        addChild(mouseEvent);
+        if (auto named = std::dynamic_pointer_cast<platform::NamedMethods>(mouseEvent)) named->invoke("initIt", {});
+    }
+
+    // 17. Store links.
+    storeLinks.PLAY_APP_ID = config_.PLAY_APP_ID;
+    storeLinks.PLAY_STORE_BASE_URI = config_.PLAY_STORE_BASE_URI;
+    storeLinks.PLAY_REVIEW = config_.PLAY_REVIEW;
+    storeLinks.APPLE_APP_ID = config_.APPLE_APP_ID;
+    storeLinks.APP_STORE_BASE_URI = config_.APP_STORE_BASE_URI;
+
+    // Then the scene's first frame script.
+    scena_->firstFrame();
+    platform::log::info("app", std::string("scene started, loading overlay ") +
+                                   (scena_->windows.loading && scena_->windows.loading->onStage() ? "shown" : "hidden") +
+                                   ", start action armed");
+}
+
+void AppRoot::alignToStage() {
+    // One stage unit is one pixel and the design area sits at the centre of the screen.
+    if (auto* st = stage()) setPosition((st->stageWidth() - kDesignWidth) / 2, (st->stageHeight() - kDesignHeight) / 2);
+}
+
+void AppRoot::handlethread() {
+    if (!scena_ || !scena_->onStage() || !scena_->flags.activeWindow) return;
+    queue_.runPass();
+    scena_->onFrameActions();
+}
+
+void AppRoot::handleinterval() { queue_.tick(); }
+
+void AppRoot::ResizeStage() {
+    if (config_.debugBuild || fitting.nuMaiFacResize) return;
+    ScreenFitInput in;
+    in.RealWidth = fitting.RealWidth;
+    in.RealHeight = fitting.RealHeight;
+    in.scenaw = fitting.scenaw;
+    in.scenah = fitting.scenah;
+    in.scenax = fitting.scenax;
+    in.scenay = fitting.scenay;
+    in.backUIx = fitting.backUIx;
+    in.backUIy = fitting.backUIy;
+    if (auto* st = stage()) {
+        auto shown = st->getBounds(nullptr);
+        in.shownWidth = shown.width;
+        in.shownHeight = shown.height;
+    }
+    in.offSetX = fitting.offSetX;
+    in.offSetY = fitting.offSetY;
+    auto out = fitScreen(in);
+
+    fitting.resolutionX = out.resolutionX;
+    fitting.resolutionY = out.resolutionY;
+    if (out.backWidth) {
+        backUI->setWidth(*out.backWidth);
+        backUI->setX(*out.backX);
+    }
+    if (out.backHeight) {
+        backUI->setHeight(*out.backHeight);
+        backUI->setY(*out.backY);
+    }
+    if (out.sceneWidth <= 0 || out.sceneHeight <= 0) return;
+    scena_->setScale(out.scale);
+    scena_->setPosition(out.sceneX, out.sceneY);
+    fitting.offSetX = out.offSetX;
+    fitting.offSetY = out.offSetY;
+    if (lll) {
+        lll->setPosition(out.sceneX, out.sceneY);
+        lll->setScale(out.scale);
+    }
+    fitting.currentX = out.sceneX;
+    fitting.currentY = out.sceneY;
+    fitting.currentWidth = out.sceneWidth;
+    fitting.currentHeight = out.sceneHeight;
+}
+
+void AppRoot::stageResized() {
+    ResizeStage();
+    if (!startState.STARTED) startActionSoon(kStartActionAfterResizeMs);
+}
+
+void AppRoot::stopResize() {
+    fitting.nuMaiFacResize = true;
+    auto sceneBack = scena_ ? scena_->backUI : nullptr;
+    if (sceneBack && sceneBack->onStage()) {
+        sceneBack->removeFromParent();
+        scena_->reArrangeItems();
+        backUI->setVisible(true);
+    }
+}
+
+void AppRoot::startActionSoon(int periodMs) {
+    if (startState.startAction) env_.timers.cancel(startState.startAction);
+    startState.startAction = env_.timers.repeat(periodMs, [this] { startActionF(); });
+}
+
+void AppRoot::startActionF() {
+    if (hooks_.startActionF) runContained("startActionF", [this] { hooks_.startActionF(*this); });
+}
+
+bool AppRoot::invoke(std::string_view name, const platform::Value& args) {
+    if (rootMethods().tryInvoke(*this, name, args)) return true;
+    auto it = hooks_.methods.find(std::string(name));
+    if (it != hooks_.methods.end()) {
+        it->second(*this, args);
+        return true;
+    }
+    platform::reportUnknownMethod(rootMethods().className(), name);
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,141 @@
+// `appRoot`: the root of the client's display tree on the stage. It holds the start-up
+// configuration, the screen-fitting state and the start-action state, owns the two deferred
+// queues (`threads`, run at most 9 calls a frame while the scene is on the stage and in the
+// foreground; `intervals`, counted down by a 100 ms tick that runs also in the background),
+// and has the children `backUI`, `scena`, `lll`, `timer`, `pC` and `mouseEvent`.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppConfig.h"
+#include "app/AppEnvironment.h"
+#include "app/AppHooks.h"
+#include "app/DeferredQueue.h"
+#include "platform/NamedMethods.h"
+#include "platform/Timers.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace app {
+
+class Scene;
+class Timers;
+
+struct ScreenFitting {
+    double RealWidth = 0, RealHeight = 0;
+    double resolutionX = 0, resolutionY = 0;
+    double scenaw = 0, scenah = 0, scenax = 0, scenay = 0;
+    double backUIx = 0, backUIy = 0;
+    double offSetX = 0, offSetY = 0;
+    double currentX = 0, currentY = 0, currentWidth = 960, currentHeight = 640;
+    bool nuMaiFacResize = false;
+};
+
+struct StartActionState {
+    platform::TimerQueue::Id startAction = 0;
+    int startRetrys = 0;
+    bool STARTED = false;
+    bool gotLogin = false;
+    std::string playId = "-1", playName = "-1";
+    bool iHaveUniqueId = false;
+    std::string UniqueId;  // held in memory only
+};
+
+struct BillingState {
+    std::array<std::string, 6> pachet;
+    std::array<std::string, 6> productPrice;
+    std::string storePublicKey;
+    bool storeInitialized = false;
+    platform::Value myPurchases = platform::Value::array();
+};
+
+struct StoreLinks {
+    std::string PLAY_APP_ID, PLAY_STORE_BASE_URI, PLAY_REVIEW, APPLE_APP_ID, APP_STORE_BASE_URI;
+};
+
+class AppRoot : public platform::Sprite, public platform::NamedMethods {
+public:
+    static constexpr int kStartActionMs = 3000;
+    static constexpr int kStartActionAfterResizeMs = 800;
+
+    // Attach the root to the stage, then call start().
+    static std::shared_ptr<AppRoot> create(AppEnvironment env, AppHooks hooks = {});
+    ~AppRoot() override;
+
+    // The root start-up, then the scene's first frame script.
+    void start();
+
+    // Deferred calls and intervals.
+    void addthread(const platform::DisplayObjectPtr& target, std::string method, platform::Value params = {},
+                   std::string tip = kOneTime, bool fromInterval = false) {
+        queue_.addthread(target, std::move(method), std::move(params), std::move(tip), fromInterval);
+    }
+    void addthreadObj(const std::shared_ptr<platform::NamedMethods>& target, std::string method,
+                      platform::Value params = {}, std::string tip = kOneTime) {
+        queue_.addthreadObj(target, std::move(method), std::move(params), std::move(tip));
+    }
+    void removethread(const platform::DisplayObjectPtr& target, std::string_view method) {
+        queue_.removethread(target, method);
+    }
+    void removethreadObj(const std::shared_ptr<platform::NamedMethods>& target, std::string_view method) {
+        queue_.removethreadObj(target, method);
+    }
+    void addinterval(const platform::DisplayObjectPtr& target, std::string method, double periodMs,
+                     platform::Value params = {}, std::string tip = kOneTime) {
+        queue_.addinterval(target, std::move(method), periodMs, std::move(params), std::move(tip));
+    }
+    void removeinterval(const platform::DisplayObjectPtr& target, std::string_view method) {
+        queue_.removeinterval(target, method);
+    }
+    const std::vector<std::shared_ptr<threadRecord>>& threads() const { return queue_.threads(); }
+    const std::vector<intervalRecord>& intervals() const { return queue_.intervals(); }
+    void handlethread();
+    void handleinterval();
+    // Called by the advert object after an interstitial was shown or closed; nothing to do.
+    void doRefreshAfterAd(const platform::Value& = {}) {}
+
+    // Screen fitting.
+    void ResizeStage();
+    void stageResized();
+    void stopResize();
+
+    // Stops the start-action timer and arms it again, repeating with the period.
+    void startActionSoon(int periodMs = kStartActionMs);
+    void startActionF();
+
+    const AppConfig& config() const { return config_; }
+    AppEnvironment& env() { return env_; }
+    // The scene keeps its own hooks (Scene::hooks()).
+    RootHooks& hooks() { return hooks_; }
+    DeferredQueue& queue() { return queue_; }
+    std::shared_ptr<Scene> scena() const { return scena_; }
+    std::shared_ptr<Timers> timer() const { return timer_; }
+
+    ScreenFitting fitting;
+    StartActionState startState;
+    BillingState billing;
+    StoreLinks storeLinks;
+    platform::SpritePtr backUI;
+    platform::DisplayObjectPtr lll, pC, mouseEvent;
+    platform::TimerQueue::Id interval = 0;  // the 100 ms tick
+
+    bool invoke(std::string_view name, const platform::Value& args) override;
+
+private:
+    AppRoot(AppEnvironment env, RootHooks hooks);
+    void alignToStage();
+
+    AppEnvironment env_;
+    RootHooks hooks_;
+    AppConfig config_;
+    DeferredQueue queue_;
+    std::shared_ptr<Scene> scena_;
+    std::shared_ptr<Timers> timer_;
+    platform::Stage* resizeSource_ = nullptr;
+    platform::ListenerId resizeListener_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,159 @@
+// The shared state of the main scene `scena`, grouped by concern. Every field keeps the name
+// the rest of the client knows it by; the defaults are those the scene starts with. Records
+// that travel as dynamic values (lists, caches, replies) stay platform::Value.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TableCallSender.h"
+#include "platform/NamedMethods.h"
+#include "platform/Value.h"
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+class RemotingClient;
+}
+
+namespace app {
+
+struct Identity {
+    std::string username;  // key uname2
+    std::string pass2;     // from the protected credential storage; never logged
+    platform::Value useru;
+    std::string limba = "en";  // key limba2
+    std::string thumb;
+    double stamp = 0;
+    double msgFromAll = 1;
+    std::string blocked_users;
+    bool isVip = false;
+};
+
+struct Balances {
+    double credits = 0.1;  // 0.1: not loaded yet
+    double creditsBefore = 0;
+    double creditsBeforeTour = -999;
+    double bonus = 0;
+    double jocuriJucate = 1;
+    double jocuriRateNr = 20;
+    double numarJOCURI = 0, biggestWIN = 0;
+    double trofeu1 = 0, trofeu2 = 0, trofeu3 = 0, trofeu4 = 0, trofeu5 = 0, trofeu6 = 0, trofeu7 = 0;
+    double bonusTime = 0;
+    double itemBombPrice = 10;
+};
+
+struct Navigation {
+    std::string NEXT_STEP;     // "", "mobilinit", "lamasa", "CAMERE", "top", "prieteni", "trophyRoom", "lademo"
+    std::string pageIsWating;  // "" or "profil"
+    double lastCameraSelected = 1;
+};
+
+struct Flags {
+    bool GOTDATA = false;
+    bool activeWindow = true;
+    bool firstEverRun = true;
+    bool sndAllow = true, vibrateAllow = true;
+    bool sunetClick = true;
+    bool chatMuted = false;
+    bool isSilent = false;
+    bool loadingisBlocked = false;
+    bool vazutDemo = false;
+    bool lastGameEnded = true;
+    bool networkChangeDisconnect = false;
+    bool needToSendInfoReclama = true;
+    bool oktotrace = false;
+    bool thisisTournament = false, aruncatAfara = false, forcedOut = false, tryingTableConnection = false,
+         tryingTournamentConnection = false, newTournamentTable = false, rtmpResponse = false,
+         showedAddChipsAtTableEntrance = false;
+    bool cancelAnyReconnect = true, firstGame = true, syncOK = true;
+    bool roomConnected = false;
+};
+
+// Server switches and limits as they stand until the first start-up reply.
+struct Switches {
+    double preloadAds = 0;
+    double googleLaMasa = 0;
+    double arataRestoreBut = 1;
+    double timpIntreReclame = 20000;  // ms
+    double messagesRefresh = 3;       // s
+    double messageTimeDistance = 1500;  // ms
+    double firstWinBackTint = 0;
+    double firstWinBackVisible = 1;
+    double allowStopOn = 3;
+    std::string tipTop = "zilnic";
+    std::string prieteniWindowTip = "prieteni";
+    double errorNumber = 10;
+    double lastCallToGateway = 0;
+};
+
+struct TintSpec {
+    std::uint32_t rgb = 0x000000;
+    double amount = 0.43;
+};
+
+struct TableState {
+    double myPot = 0, lastPlayerPot = 0, raises = 0, minCRED = 0, maxCRED = 0, exCredits = 0, aducChips = 0;
+    double multiplu = 10;
+    bool min40 = false, min80 = false;
+    double originalTimeLimit = 30, originalTimeLimitOthers = 35;  // s
+    double tourId = -1;
+    std::string userNcType = "2";
+    double tourNcIdent = 0;  // drawn once per run
+    std::string rtmpPort = "rtmp://";
+    std::string rtmpPort2;
+    double tryingtoreconect = 0;
+    double regula1 = 0, regula2 = 0, regula3 = 0;
+    double lastMessageSentTime = 0;
+    TintSpec cTint;
+    int oradestart = 0, oradeinchidere = 0;  // whole hours 0-23
+    platform::Value lastGameEndTime;  // unset until stored
+    double lastGameCnr = 0, lastGameTable = 0;
+};
+
+// Connections and callback objects. The room lobby, tournament and shared-object slots are
+// typed by the connections that fill them; until then they hold whatever object was made.
+struct Connections {
+    std::shared_ptr<platform::RemotingClient> rs;
+    std::shared_ptr<void> nc;  // room lobby
+    std::shared_ptr<TableCallSender> mnc;  // table
+    std::shared_ptr<void> tournc;
+    std::shared_ptr<void> so, jackPotSO, soRoom;
+    std::shared_ptr<platform::NamedMethods> ncObj, tourobj;
+    Responder respondHandler;
+};
+
+// One field per window; a window counts as shown when its field is set and it is on the stage.
+struct Windows {
+    platform::DisplayObjectPtr loading, informationWin, notice2, wn, textd, settings;
+    platform::DisplayObjectPtr setariCont, emailWIN, langWin, shopWin;
+    platform::DisplayObjectPtr tableWin, tipWin, joc, startingWin, chipsWin, chat;
+    platform::DisplayObjectPtr firstwin, camereWin, turnee, tDetails, prieteniWin, playerInfo;
+    platform::DisplayObjectPtr profil, infoWin, trophyROOM, roataWin, demowin;
+};
+
+inline constexpr int kLangCount = 410;
+
+struct Lists {
+    std::vector<std::string> langs;
+    std::vector<std::string> emoticons;
+    platform::Value puncteArray = platform::Value::object();
+    platform::Value prieteniArray = platform::Value::object();
+    platform::Value prieteni = platform::Value::array();
+    platform::Value cautati = platform::Value::array();
+    platform::Value useriMesaje = platform::Value::array();
+    platform::Value chatTEXT = platform::Value::array();
+    platform::Value camere = platform::Value::array();
+    platform::Value jucatori = platform::Value::array();
+    platform::Value jucatoriByNume = platform::Value::object();
+    platform::Value callsToPHP = platform::Value::array();
+    platform::Value informationID = platform::Value::array();
+    platform::Value amjucatcu = platform::Value::array();
+    platform::Value lastReplyFromHandler1;  // {dt, fromCache}
+};
+
+// The chat emoticon codes; the index is the emoticon's number.
+const std::vector<std::string>& emoticonCodes();
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "app/support/AppFixture.h"
+
+#include <stdexcept>
+
+namespace apptest {
+
+bool Probe::invoke(std::string_view name, const platform::Value& args) {
+    if (name == "boom") throw std::runtime_error("boom");
+    if (name != "m" && name != "n" && name != "again") return false;
+    calls.push_back({std::string(name), args});
+    if (log_) log_->push_back(std::string(name) + ":" + tag_);
+    if (name == "again" && root) root->addthread(self(), "m");
+    return true;
+}
+
+AppFixture::AppFixture()
+    : settings(platform::Settings::parse("servicesHost = services.test\n"
+                                         "PLAY_APP_ID = app.test\n"
+                                         "serviceAccessCode = code777\n")) {}
+
+void AppFixture::start(platform::ScreenSize screen) {
+    device.setScreenSize(screen);
+    app::AppEnvironment env{runtime.timers(), clock, settings, device, vibrator, store, *creds, launch};
+    root = app::AppRoot::create(env, hooks);
+    runtime.stage().addChild(root);
+    root->start();
+}
+
+std::shared_ptr<Probe> AppFixture::probe(const std::string& tag) {
+    auto p = std::make_shared<Probe>(tag, &log);
+    p->root = root.get();
+    scene().addChild(p);
+    return p;
+}
+
+void AppFixture::advanceTimers(std::int64_t ms) {
+    for (std::int64_t i = 0; i < ms; ++i) {
+        clock.advance(1);
+        runtime.timers().runDue();
+    }
+}
+
+}  // namespace apptest

@@ -1,0 +1,90 @@
+// A headless client on the manual clock for app-frame tests: the runtime, fake device
+// services, store and credential storage, and a root started on the stage. Probe is a
+// display target whose named methods record their calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppRoot.h"
+#include "app/Scene.h"
+#include "app/TableCallSender.h"
+#include "app/Timers.h"
+#include "platform/Runtime.h"
+#include "platform/Settings.h"
+#include "platform/device/FakeDeviceServices.h"
+#include "platform/standins/Vibrator.h"
+#include "platform/store/CredentialStore.h"
+#include "platform/store/LocalStore.h"
+
+namespace apptest {
+
+struct Call {
+    std::string method;
+    platform::Value args;
+};
+
+// Records every call as "name:tag"; "boom" throws, "again" queues "m" on the same target.
+class Probe : public platform::Sprite, public platform::NamedMethods {
+public:
+    explicit Probe(std::string tag, std::vector<std::string>* log = nullptr) : tag_(std::move(tag)), log_(log) {}
+    bool invoke(std::string_view name, const platform::Value& args) override;
+
+    std::vector<Call> calls;
+    app::AppRoot* root = nullptr;  // for "again"
+
+private:
+    std::string tag_;
+    std::vector<std::string>* log_;
+};
+
+class FakeTableCallSender : public app::TableCallSender {
+public:
+    struct Sent {
+        std::string method;
+        platform::ValueArray args;
+        std::int64_t atMs;
+    };
+    explicit FakeTableCallSender(const platform::Clock& clock) : clock_(clock) {}
+    bool call(const std::string& method, const app::Responder& responder, const platform::ValueArray& args) override {
+        sent.push_back({method, args, clock_.nowMs()});
+        last = responder;
+        return true;
+    }
+    std::vector<Sent> sent;
+    app::Responder last;
+
+private:
+    const platform::Clock& clock_;
+};
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    // Makes the root (with `hooks`) and runs its start-up; `screen` is the device's.
+    void start(platform::ScreenSize screen = {1088, 640});
+    // A probe attached to the scene.
+    std::shared_ptr<Probe> probe(const std::string& tag);
+    void frames(int n = 1) { runtime.step(n); }
+    // Advances the clock by `ms` in 1 ms steps of the timers only (no frames).
+    void advanceTimers(std::int64_t ms);
+    app::Scene& scene() { return *root->scena(); }
+
+    platform::ManualClock clock{0};
+    platform::Runtime runtime{platform::Runtime::Options{}, clock};
+    platform::Settings settings;
+    platform::FakeDeviceServices device;
+    platform::FakeVibrator vibrator;
+    platform::FakeLocalStore store;
+    platform::FakeCredentialStore credentials;
+    platform::CredentialStore* creds = &credentials;  // the storage the root is given
+    std::map<std::string, std::string> launch;
+    app::AppHooks hooks;
+    std::shared_ptr<app::AppRoot> root;
+    std::vector<std::string> log;  // probe calls in order
+};
+
+}  // namespace apptest
