@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
+#include "platform/display/TextField.h"
 #include "platform/pictures/PictureLoader.h"
 
 namespace lobby {
@@ -35,8 +36,27 @@ constexpr Element kButtons[] = {
     {"bLike", 40, 460, 160, 80, 0x3b5998},      {"ads", 394, 470, 300, 80, 0x101010},
 };
 
-const char* const kLabels[] = {"txt", "txt3", "txtTop", "txtFriends", "txtShop", "txtTurnee", "trophyTxt",
-                               "jucatori", "bar1", "bar2", "bonusGraph"};
+struct LabelPlace {
+    const char* name;
+    const char* parent;  // "" for the menu itself
+    double x, y, w, size;
+    platform::TextAlign align;
+};
+
+// Captions sit on their buttons; the name, balance, players and title on the menu.
+constexpr LabelPlace kLabels[] = {
+    {"txt", "", 294, 20, 500, 26, platform::TextAlign::Center},
+    {"jucatori", "", 40, 24, 300, 16, platform::TextAlign::Left},
+    {"bar1", "", 210, 575, 240, 20, platform::TextAlign::Left},
+    {"bar2", "", 640, 575, 400, 20, platform::TextAlign::Left},
+    {"txt3", "b44", 0, 38, 300, 30, platform::TextAlign::Center},
+    {"txtTurnee", "bTurnee", 0, 26, 300, 22, platform::TextAlign::Center},
+    {"txtTop", "btop", 0, 34, 160, 18, platform::TextAlign::Center},
+    {"txtFriends", "bfriends", 0, 34, 160, 18, platform::TextAlign::Center},
+    {"txtShop", "bshop", 0, 34, 160, 18, platform::TextAlign::Center},
+    {"trophyTxt", "trophyBut", 0, 28, 160, 16, platform::TextAlign::Center},
+    {"bonusGraph", "bonus", 0, 46, 160, 20, platform::TextAlign::Center},
+};
 
 }  // namespace
 
@@ -107,7 +127,27 @@ void FirstWindow::build() {
     element("ads")->setVisible(false);
     auto noticeWin = add("noticeWin", 294, 160, 500, 300, 0x1a1a1a, 0.95);
     noticeWin->setVisible(false);
-    for (const char* l : kLabels) labels_[l] = "";
+    for (const auto& l : kLabels) {
+        auto field = std::make_shared<platform::TextField>();
+        field->setName(l.name);
+        platform::TextFormat format;
+        format.font = "Verdana";
+        format.size = l.size;
+        format.color = 0xffffff;
+        format.bold = true;
+        format.align = l.align;
+        field->setDefaultTextFormat(format);
+        field->setPosition(l.x, l.y);
+        field->setWidth(l.w);
+        field->setHeight(l.size * 1.6);
+        field->setMouseEnabled(false);
+        auto parent = *l.parent ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(element(l.parent))
+                                : std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this());
+        if (parent) parent->addChild(field);
+        if (!*l.parent) home_[l.name] = {l.x, l.y};
+        labelFields_[l.name] = field;
+        labels_[l.name] = "";
+    }
 
     std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
     frameListener_ = addEventListener(platform::events::kEnterFrame, [self](platform::Event&) {
@@ -121,7 +161,11 @@ const std::string& FirstWindow::label(const std::string& element) const {
     return it == labels_.end() ? none : it->second;
 }
 
-void FirstWindow::setLabel(const std::string& element, std::string text) { labels_[element] = std::move(text); }
+void FirstWindow::setLabel(const std::string& element, std::string text) {
+    auto it = labelFields_.find(element);
+    if (it != labelFields_.end() && it->second) it->second->setText(text);
+    labels_[element] = std::move(text);
+}
 
 void FirstWindow::showNotice(std::string use, std::string text, std::string label1, std::string label2) {
     notice_ = MenuNotice{true, std::move(use), std::move(text), std::move(label1), std::move(label2)};

@@ -22,6 +22,7 @@
 namespace platform {
 class PictureLoader;
 class Settings;
+class TextField;
 }  // namespace platform
 
 namespace lobby {
@@ -112,6 +113,7 @@ private:
     std::shared_ptr<platform::StoredObject> shO_;
     platform::PictureLoader* pictures_;
     std::map<std::string, std::string> labels_;
+    std::map<std::string, std::shared_ptr<platform::TextField>> labelFields_;
     std::map<std::string, platform::Point> home_;  // laid-out positions, for reArrangeItems
     MenuNotice notice_;
     int logoFace_ = 2;
