@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppRoot.h"
+#include "app/RootExtension.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/device/DesktopDeviceServices.h"
@@ -30,9 +31,23 @@ void buildRoot(Runtime& runtime, const Settings& settings) {
     runtime.addPoller([dev] { dev->poll(); });
 
     app::AppEnvironment env{runtime.timers(), runtime.clock(), settings, *device, *vibrator, *store, *credentials, {}};
-    auto root = app::AppRoot::create(env);
+    app::AppHooks hooks;
+    for (auto& ext : app::rootExtensions())
+        if (ext.beforeCreate) ext.beforeCreate(hooks, env, runtime);
+    auto root = app::AppRoot::create(env, std::move(hooks));
     runtime.stage().addChild(root);
     root->start();
+    for (auto& ext : app::rootExtensions())
+        if (ext.afterStart) ext.afterStart(root);
 }
 
 }  // namespace platform
+
+namespace app {
+
+std::vector<RootExtension>& rootExtensions() {
+    static std::vector<RootExtension> extensions;
+    return extensions;
+}
+
+}  // namespace app
