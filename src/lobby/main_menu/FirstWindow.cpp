@@ -247,6 +247,12 @@ void FirstWindow::onTap(const std::string& name) {
 }
 
 void FirstWindow::bonusf() {
+    run(actions_.syncIn);
+    bonusStep();
+    run(actions_.syncOut);
+}
+
+void FirstWindow::bonusStep() {
     const auto& list = settings_.debugAccounts;
     if (std::find(list.begin(), list.end(), f_.identity.username) != list.end()) f_.balances.bonusTime = -60;
     if (f_.switches.allowStopOn <= 0) {
@@ -312,8 +318,10 @@ void FirstWindow::onFrameActions() {
         frameListener_ = 0;
         return;
     }
+    run(actions_.syncIn);
     stepCounter();
     stepBonusLabel();
+    run(actions_.syncOut);
 }
 
 void FirstWindow::stepCounter() {

@@ -46,6 +46,9 @@ struct MainMenuActions {
     std::function<bool(const std::string& url)> openLink;
     // Runs the call once on the next frame.
     std::function<void(std::function<void()>)> nextFrame;
+    // Around the menu's own reads and writes of the shared fields (the frame step, the bonus
+    // button), for a host that keeps those fields elsewhere.
+    std::function<void()> syncIn, syncOut;
 };
 
 // The embedded notice (`noticeWin`): which use it shows and its texts.
@@ -99,6 +102,7 @@ private:
                 platform::PictureLoader* pictures);
     void build();
     void onTap(const std::string& element);
+    void bonusStep();
     void stepCounter();
     void stepBonusLabel();
     void later(std::function<void()> call);

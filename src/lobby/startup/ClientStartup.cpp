@@ -183,6 +183,25 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root) {
         *slot = sceneCall(name);
     actions.openLink = [&device = env.device](const std::string& url) { return device.openLink(url); };
     actions.nextFrame = [&timers = env.timers](std::function<void()> call) { timers.once(0, std::move(call)); };
+    // The menu's frame step reads and writes a few shared fields; only those are copied.
+    actions.syncIn = [self] {
+        auto c = self.lock();
+        auto* sc = c ? c->scene() : nullptr;
+        if (!sc) return;
+        auto& f = c->fields_;
+        f.balances.credits = sc->balances.credits;
+        f.balances.creditsBefore = sc->balances.creditsBefore;
+        f.balances.bonusTime = sc->balances.bonusTime;
+        f.switches.allowStopOn = sc->switches.allowStopOn;
+        f.identity.username = sc->identity.username;
+    };
+    actions.syncOut = [self] {
+        auto c = self.lock();
+        auto* sc = c ? c->scene() : nullptr;
+        if (!sc) return;
+        sc->balances.creditsBefore = c->fields_.balances.creditsBefore;
+        sc->balances.bonusTime = c->fields_.balances.bonusTime;
+    };
 
     MainMenu::Hooks menuHooks;
     menuHooks.parent = [self]() -> platform::ContainerPtr {
