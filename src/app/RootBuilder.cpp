@@ -1,14 +1,18 @@
-// The application's side of the runtime hook: builds the device services, the local store
-// and the credential storage once, then the root with its scene, and puts it on the stage.
+// The application's side of the runtime hook: builds the device services, the local store,
+// the credential storage and the sound output once, then the root with its scene and the
+// scene's services, and puts it on the stage.
 #include "platform/RootBuilder.h"
 
 #include <memory>
 
 #include "app/AppRoot.h"
 #include "app/RootExtension.h"
+#include "app/SceneServices.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/device/DesktopDeviceServices.h"
+#include "platform/media/DesktopSoundPlayer.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/standins/Vibrator.h"
 #include "platform/store/SqliteLocalStore.h"
 
@@ -20,18 +24,34 @@ void buildRoot(Runtime& runtime, const Settings& settings) {
     static std::unique_ptr<Vibrator> vibrator;
     static std::unique_ptr<LocalStore> store;
     static std::unique_ptr<CredentialStore> credentials;
+    static std::unique_ptr<AudioOutput> audio;
+    static std::unique_ptr<SoundPlayer> sounds;
     if (!device) {
         ScreenSize screen{runtime.stage().stageWidth(), runtime.stage().stageHeight()};
         device = std::make_unique<DesktopDeviceServices>(screen, settings, runtime.clock());
         vibrator = std::make_unique<DesktopVibrator>();
         store = std::make_unique<SqliteLocalStore>();
         credentials = makeCredentialStore();
+        // Headless runs stay off the sound device; a device that does not open plays muted.
+        if (runtime.headless()) audio = std::make_unique<MutedAudioOutput>();
+        else audio = openAudioOutput();
+        sounds = std::make_unique<DesktopSoundPlayer>(*audio);
     }
     DeviceServices* dev = device.get();
-    runtime.addPoller([dev] { dev->poll(); });
+    SoundPlayer* player = sounds.get();
+    AudioOutput* out = audio.get();
+    runtime.addPoller([dev, player, out, &runtime] {
+        dev->poll();
+        player->poll();
+        out->poll();
+        // The exit rule of the five-minute limit asks the device; the frame loop ends.
+        if (dev->exitRequested()) runtime.quit();
+    });
 
     app::AppEnvironment env{runtime.timers(), runtime.clock(), settings, *device, *vibrator, *store, *credentials, {}};
     app::AppHooks hooks;
+    // The desktop reports its own maker, so the sounds take the file path (no sprite player).
+    app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
     for (auto& ext : app::rootExtensions())
         if (ext.beforeCreate) ext.beforeCreate(hooks, env, runtime);
     auto root = app::AppRoot::create(env, std::move(hooks));

@@ -69,6 +69,8 @@ struct Flags {
          showedAddChipsAtTableEntrance = false;
     bool cancelAnyReconnect = true, firstGame = true, syncOK = true;
     bool roomConnected = false;
+    // Per-visit table flags that cleanVars resets.
+    bool justSendStartAction = false, okfornext = true, disconnected = false, suntInJoc = false;
 };
 
 // Server switches and limits as they stand until the first start-up reply.

@@ -1,0 +1,21 @@
+#include "app/ui/Panel.h"
+
+#include "app/ui/Theme.h"
+
+namespace app::ui {
+
+void drawPanel(platform::Graphics& g, double width, double height) {
+    g.clear();
+    g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);
+    g.beginVerticalGradientFill(theme::kPanelTop, theme::kPanelBottom, 0, height);
+    g.drawRoundRect(0, 0, width, height, theme::kPanelCorner * 2);
+    g.endFill();
+}
+
+platform::SpritePtr makePanel(double width, double height) {
+    auto s = std::make_shared<platform::Sprite>();
+    drawPanel(s->graphics(), width, height);
+    return s;
+}
+
+}  // namespace app::ui

@@ -1,0 +1,14 @@
+// Rounded panels in the house style: the background of windows, cards and dialogs.
+#pragma once
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
+
+namespace app::ui {
+
+// Draws a panel of the given size at 0, 0 into a drawing (which it clears first).
+void drawPanel(platform::Graphics& g, double width, double height);
+// A sprite that draws a panel; its children go on top.
+platform::SpritePtr makePanel(double width, double height);
+
+}  // namespace app::ui
