@@ -51,14 +51,14 @@ void buildRoot(Runtime& runtime, const Settings& settings) {
     app::AppEnvironment env{runtime.timers(), runtime.clock(), settings, *device, *vibrator, *store, *credentials, {}};
     app::AppHooks hooks;
     // The desktop reports its own maker, so the sounds take the file path (no sprite player).
-    app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
+    auto services = app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
     for (auto& ext : app::rootExtensions())
         if (ext.beforeCreate) ext.beforeCreate(hooks, env, runtime);
     auto root = app::AppRoot::create(env, std::move(hooks));
     runtime.stage().addChild(root);
     root->start();
     for (auto& ext : app::rootExtensions())
-        if (ext.afterStart) ext.afterStart(root);
+        if (ext.afterStart) ext.afterStart(root, services);
 }
 
 }  // namespace platform

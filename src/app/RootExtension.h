@@ -17,12 +17,14 @@ class Runtime;
 namespace app {
 
 class AppRoot;
+class SceneServices;
 
 struct RootExtension {
     // Adds hooks (and pollers) before the root is made.
     std::function<void(AppHooks&, const AppEnvironment&, platform::Runtime&)> beforeCreate;
-    // Runs after the root's start-up (the scene's store is open by then).
-    std::function<void(const std::shared_ptr<AppRoot>&)> afterStart;
+    // Runs after the root's start-up (the scene's store is open by then), with the scene's
+    // services (window animation, loading overlay, clean-up).
+    std::function<void(const std::shared_ptr<AppRoot>&, const std::shared_ptr<SceneServices>&)> afterStart;
 };
 
 // The registered extensions, in registration order.

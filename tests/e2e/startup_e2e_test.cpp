@@ -10,6 +10,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
+#include "app/SceneServices.h"
 #include "e2e/support/PeerFixture.h"
 #include "lobby/startup/ClientStartup.h"
 #include "platform/Runtime.h"
@@ -45,11 +46,12 @@ protected:
         startup = lobby::ClientStartup::create(http);
         app::AppEnvironment env{runtime->timers(), clock, *settings, *device, vibrator, store, credentials, {}};
         app::AppHooks hooks;
+        auto services = app::SceneServices::install(hooks, {});
         startup->install(hooks, env);
         root = app::AppRoot::create(env, std::move(hooks));
         runtime->stage().addChild(root);
         root->start();
-        startup->attach(root);
+        startup->attach(root, services);
     }
 
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

@@ -2,6 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
+#include "app/SceneServices.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/display/TextField.h"
@@ -91,8 +92,11 @@ public:
         }
     }
     void closeLobbyAndTable() override {
-        // The connections' owners (room lobby, table) close them by name.
-        if (auto* s = owner_.scene()) s->invoke("closeLobbyAndTable", Value());
+        // The connections' owners (room lobby, table) plug their links into the scene's services.
+        if (!owner_.services_) return;
+        const auto& l = owner_.services_->links;
+        if (l.lobbyConnected && l.lobbyConnected() && l.closeLobby) l.closeLobby();
+        if (l.tableConnected && l.tableConnected() && l.closeTable) l.closeTable();
     }
     bool gameViewShown() const override {
         auto* s = owner_.scene();
@@ -152,8 +156,9 @@ void ClientStartup::install(app::AppHooks& hooks, const app::AppEnvironment& env
     m["logStatus"] = method([](services::StartupFlow& f, const Value& a) { f.logStatus(a.isArray() ? a[0].toText() : a.toText()); });
 }
 
-void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root) {
+void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::shared_ptr<app::SceneServices> services) {
     root_ = root;
+    services_ = std::move(services);
     auto* s = scene();
     if (!s) return;
     auto& env = root->env();
@@ -223,7 +228,7 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root) {
         if (auto c = self.lock())
             if (auto* sc = c->scene()) {
                 sc->windows.firstwin = w;
-                sc->invoke("animateWindow", Value());
+                if (c->services_) c->services_->animateWindow(w);
             }
     };
     menu_ = std::make_unique<MainMenu>(fields_, env.clock, MainMenuSettings::fromSettings(env.settings, android),
@@ -248,7 +253,9 @@ app::RootExtension ClientStartup::extension() {
             if (auto h = http.lock()) h->poll();
         });
     };
-    ext.afterStart = [self](const std::shared_ptr<app::AppRoot>& root) { self->attach(root); };
+    ext.afterStart = [self](const std::shared_ptr<app::AppRoot>& root, const std::shared_ptr<app::SceneServices>& services) {
+        self->attach(root, services);
+    };
     return ext;
 }
 

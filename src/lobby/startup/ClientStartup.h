@@ -19,6 +19,7 @@
 namespace app {
 class AppRoot;
 class Scene;
+class SceneServices;
 }  // namespace app
 
 namespace lobby {
@@ -30,8 +31,9 @@ public:
 
     // Hooks for AppRoot::create.
     void install(app::AppHooks& hooks, const app::AppEnvironment& env);
-    // After the root's start-up: builds the flow over the scene's store.
-    void attach(const std::shared_ptr<app::AppRoot>& root);
+    // After the root's start-up: builds the flow over the scene's store. With the scene's
+    // services the menu drops in; without them it just appears.
+    void attach(const std::shared_ptr<app::AppRoot>& root, std::shared_ptr<app::SceneServices> services = nullptr);
     // A root extension that does both (and polls the HTTP client from the runtime).
     app::RootExtension extension();
 
@@ -58,6 +60,7 @@ private:
     services::OnlineHooks online_;
     std::shared_ptr<services::StartupFlow> flow_;
     std::weak_ptr<app::AppRoot> root_;
+    std::shared_ptr<app::SceneServices> services_;
 };
 
 // Registers the start-up with the root builder; main calls it once before building the root.
