@@ -105,5 +105,15 @@ TEST_F(ClientStartupTest, StateSetOnTheSceneSteersTheNextStart) {
     EXPECT_EQ(scene().balances.credits, 5000);
 }
 
+TEST_F(ClientStartupTest, TheStatusLineOpensOnlyHttpsLinks) {
+    for (const char* url : {"https://site.test/news", "http://site.test/x", "file:///etc/passwd", "event:x"}) {
+        platform::Event e(platform::events::kLink, true);
+        e.text = url;
+        scene().statInfo->dispatchEvent(e);
+    }
+    ASSERT_EQ(device.openedLinks().size(), 1u);
+    EXPECT_EQ(device.openedLinks()[0], "https://site.test/news");
+}
+
 }  // namespace
 }  // namespace lobby

@@ -239,6 +239,14 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
     config.tracing = root->config().debugBuild;
     flow_ = std::make_shared<services::StartupFlow>(fields_, services::StartupPorts{*ports_, *menu_, windows_, online_},
                                                     std::move(config), env.clock, *gateway_, s->shO, env.credentials);
+    // The link of a server message in the status line opens only as an https address.
+    if (s->statInfo)
+        s->statInfo->addEventListener(platform::events::kLink, [&device = env.device](platform::Event& e) {
+            if (e.text.rfind("https://", 0) == 0)
+                device.openLink(e.text);
+            else
+                platform::log::warning("startup", "a status-line link that is no https address was not opened");
+        });
     flow_->setStateSync([self] { if (auto c = self.lock()) c->pull(); }, [self] { if (auto c = self.lock()) c->push(); });
     pull();
 }
