@@ -38,6 +38,10 @@ protected:
         actions.addDemo = note("addDemo");
         actions.addTrophyRoom = note("addTrophyRoom");
         actions.addRoata = note("addRoata");
+        actions.startReward = note("startReward");
+        actions.noticeButton = [this](const std::string& use, int button) {
+            calls.push_back(use + " " + std::to_string(button));
+        };
         actions.openLink = [this](const std::string& url) {
             calls.push_back("open " + url);
             return true;
@@ -145,6 +149,31 @@ TEST_F(FirstWindowTest, TheWheelWaitsSixtyMinutesFromTheMenusCreation) {
     EXPECT_EQ(calls, std::vector<std::string>{"addRoata"});
     frame();
     EXPECT_EQ(w2->label("bonusGraph"), "BONUS");
+}
+
+TEST_F(FirstWindowTest, TheNoticeButtonsActByItsUse) {
+    struct Case {
+        const char* use;
+        int button;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"bonus", 1, {"startReward"}}, {"bonus", 2, {}}, {"rate", 1, {"rate 1"}}, {"return", 2, {"return 2"}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        auto w = make();
+        w->showNotice(c.use, "text", "one", "two");
+        auto panel = std::dynamic_pointer_cast<platform::Sprite>(w->element("noticeWin"));
+        ASSERT_TRUE(panel && panel->visible());
+        auto button = panel->child<platform::Sprite>("b" + std::to_string(c.button));
+        ASSERT_TRUE(button);
+        platform::Event click(platform::events::kClick, true);
+        button->dispatchEvent(click);
+        EXPECT_EQ(calls, c.calls) << c.use << " " << c.button;
+        EXPECT_FALSE(w->notice().visible);
+        EXPECT_FALSE(panel->visible());
+        w->removeFromParent();
+    }
 }
 
 TEST_F(FirstWindowTest, DebugAccountsOpenTheWheelAtEveryTap) {

@@ -127,6 +127,7 @@ void FirstWindow::build() {
     element("ads")->setVisible(false);
     auto noticeWin = add("noticeWin", 294, 160, 500, 300, 0x1a1a1a, 0.95);
     noticeWin->setVisible(false);
+    buildNotice(*noticeWin);
     for (const auto& l : kLabels) {
         auto field = std::make_shared<platform::TextField>();
         field->setName(l.name);
@@ -167,12 +168,76 @@ void FirstWindow::setLabel(const std::string& element, std::string text) {
     labels_[element] = std::move(text);
 }
 
+namespace {
+
+std::shared_ptr<platform::TextField> noticeText(double x, double y, double w, double h, double size) {
+    auto field = std::make_shared<platform::TextField>();
+    platform::TextFormat format;
+    format.font = "Verdana";
+    format.size = size;
+    format.color = 0xffffff;
+    format.align = platform::TextAlign::Center;
+    field->setDefaultTextFormat(format);
+    field->setPosition(x, y);
+    field->setWidth(w);
+    field->setHeight(h);
+    field->setWordWrap(true);
+    field->setMouseEnabled(false);
+    return field;
+}
+
+}  // namespace
+
+void FirstWindow::buildNotice(platform::Sprite& panel) {
+    auto txt = noticeText(20, 20, 460, 170, 18);
+    txt->setName("txt");
+    panel.addChild(txt);
+    std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
+    for (int i = 1; i <= 2; ++i) {
+        auto b = std::make_shared<platform::Sprite>();
+        b->setName("b" + std::to_string(i));
+        b->setPosition(i == 1 ? 40 : 270, 210);
+        b->graphics().beginFill(i == 1 ? 0x1e8f3a : 0x555555);
+        b->graphics().drawRoundRect(0, 0, 190, 60, 14);
+        b->graphics().endFill();
+        auto label = noticeText(0, 16, 190, 30, 18);
+        label->setName("txt");
+        b->addChild(label);
+        b->addEventListener(platform::events::kClick, [self, i](platform::Event&) {
+            if (auto w = self.lock()) w->noticeButton(i);
+        });
+        panel.addChild(b);
+    }
+}
+
+void FirstWindow::noticeButton(int button) {
+    if (!notice_.visible) return;
+    const std::string use = notice_.use;
+    hideNotice();
+    if (use == "bonus") {
+        // The offer's confirm starts a rewarded advert, whose completion opens the wheel.
+        if (button == 1) run(actions_.startReward);
+        return;
+    }
+    if (actions_.noticeButton) actions_.noticeButton(use, button);
+}
+
+void FirstWindow::hideNotice() {
+    notice_.visible = false;
+    if (auto n = element("noticeWin")) n->setVisible(false);
+}
+
 void FirstWindow::showNotice(std::string use, std::string text, std::string label1, std::string label2) {
     notice_ = MenuNotice{true, std::move(use), std::move(text), std::move(label1), std::move(label2)};
-    if (auto n = element("noticeWin")) {
-        n->setVisible(true);
-        setChildIndex(n, numChildren() - 1);
-    }
+    auto n = std::dynamic_pointer_cast<platform::Sprite>(element("noticeWin"));
+    if (!n) return;
+    if (auto t = n->child<platform::TextField>("txt")) t->setText(notice_.text);
+    const std::string* labels[] = {&notice_.label1, &notice_.label2};
+    for (int i = 0; i < 2; ++i)
+        if (auto b = n->child<platform::Sprite>("b" + std::to_string(i + 1)))
+            if (auto t = b->child<platform::TextField>("txt")) t->setText(*labels[i]);
+    n->setVisible(true);
+    setChildIndex(n, numChildren() - 1);
 }
 
 void FirstWindow::reArrangeItems(double offSetX, double offSetY) {

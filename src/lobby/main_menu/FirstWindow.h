@@ -85,6 +85,10 @@ public:
     MenuNotice& notice() { return notice_; }
     const MenuNotice& notice() const { return notice_; }
     void showNotice(std::string use, std::string text, std::string label1, std::string label2);
+    void hideNotice();
+    // A press of the notice's button 1 or 2: the bonus offer acts here, the other uses go to
+    // the action `noticeButton`; the notice hides first.
+    void noticeButton(int button);
 
     bool newMessagesSignShown() const { return newMessagesSignMovie_ != nullptr; }
     const std::string& adsurl() const { return adsurl_; }
@@ -101,6 +105,7 @@ private:
                 MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO,
                 platform::PictureLoader* pictures);
     void build();
+    void buildNotice(platform::Sprite& panel);
     void onTap(const std::string& element);
     void bonusStep();
     void stepCounter();

@@ -51,7 +51,8 @@ void MainMenu::build(const services::StartupFields& f, const Value& reply) {
     w.reArrangeItems(hooks_.offSetX ? hooks_.offSetX() : 0, hooks_.offSetY ? hooks_.offSetY() : 0);
     w.setVisible(true);
     // The notice: hidden, set up as the rate prompt.
-    w.notice() = MenuNotice{false, "rate", f.lang(120), "OK", f.lang(19)};
+    w.showNotice("rate", f.lang(120), "OK", f.lang(19));
+    w.hideNotice();
     const double now = std::floor(clock_.epochMs() / 1000.0);
     const Value& endTime = f.lists.lastGameEndTime;
     if (!f.flags.lastGameEnded && !endTime.isNone() && now - endTime.toNumber() < 600)
