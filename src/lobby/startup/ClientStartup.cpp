@@ -126,6 +126,36 @@ private:
     ClientStartup& owner_;
 };
 
+// Until the online services are plugged in, the diagnostics log still restarts on the scene.
+class ClientStartup::SceneOnline final : public services::OnlineHooks {
+public:
+    explicit SceneOnline(ClientStartup& owner) : owner_(owner) {}
+    void initInfoReclama() override {
+        if (auto* s = owner_.scene()) s->initInfoReclama();
+    }
+
+private:
+    ClientStartup& owner_;
+};
+
+// Hands each call to the override when one is set, else to the scene's stand-in.
+class ClientStartup::OnlineRelay final : public services::OnlineHooks {
+public:
+    explicit OnlineRelay(ClientStartup& owner) : owner_(owner) {}
+    void pushInit() override { target().pushInit(); }
+    void initInfoReclama() override { target().initInfoReclama(); }
+    void reloadInventory() override { target().reloadInventory(); }
+    void setAlias(const std::string& u, double c, const std::string& l) override { target().setAlias(u, c, l); }
+    void StoreKitExample() override { target().StoreKitExample(); }
+    void showBanner() override { target().showBanner(); }
+
+private:
+    services::OnlineHooks& target() {
+        return owner_.onlineOverride_ ? *owner_.onlineOverride_ : static_cast<services::OnlineHooks&>(*owner_.online_);
+    }
+    ClientStartup& owner_;
+};
+
 std::shared_ptr<ClientStartup> ClientStartup::create(std::shared_ptr<platform::HttpClient> http) {
     auto c = std::shared_ptr<ClientStartup>(new ClientStartup());
     c->http_ = std::move(http);
@@ -164,6 +194,8 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
     auto& env = root->env();
     const bool android = env.device.deviceMaker().find("Android") != std::string::npos;
     ports_ = std::make_unique<ScenePorts>(*this);
+    online_ = std::make_unique<SceneOnline>(*this);
+    onlineRelay_ = std::make_unique<OnlineRelay>(*this);
 
     MainMenuActions actions;
     std::weak_ptr<ClientStartup> self = weak_from_this();
@@ -237,7 +269,7 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
     auto config = services::StartupConfig::fromSettings(env.settings);
     config.android = android;
     config.tracing = root->config().debugBuild;
-    flow_ = std::make_shared<services::StartupFlow>(fields_, services::StartupPorts{*ports_, *menu_, windows_, online_},
+    flow_ = std::make_shared<services::StartupFlow>(fields_, services::StartupPorts{*ports_, *menu_, windows_, *onlineRelay_},
                                                     std::move(config), env.clock, *gateway_, s->shO, env.credentials);
     // The link of a server message in the status line opens only as an https address.
     if (s->statInfo)

@@ -42,6 +42,10 @@ public:
     services::StartupFields& fields() { return fields_; }
     platform::HttpClient& http() { return *http_; }
 
+    // Push tags, billing and the interstitial request go here; without it (the default) only
+    // the diagnostics log restarts, on the scene.
+    void setOnline(services::OnlineHooks* online) { onlineOverride_ = online; }
+
     // The scene's fields into the mirror, and back.
     void pull();
     void push();
@@ -57,7 +61,12 @@ private:
     std::unique_ptr<ScenePorts> ports_;
     std::unique_ptr<MainMenu> menu_;
     services::LaterWindows windows_;
-    services::OnlineHooks online_;
+    class SceneOnline;
+    std::unique_ptr<SceneOnline> online_;
+    services::OnlineHooks* onlineOverride_ = nullptr;
+    // The hooks in use: the override, else the scene's.
+    class OnlineRelay;
+    std::unique_ptr<OnlineRelay> onlineRelay_;
     std::shared_ptr<services::StartupFlow> flow_;
     std::weak_ptr<app::AppRoot> root_;
     std::shared_ptr<app::SceneServices> services_;
