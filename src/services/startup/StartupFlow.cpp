@@ -66,7 +66,6 @@ StartupConfig StartupConfig::fromSettings(const platform::Settings& settings) {
     c.defaultGameHost = settings.get("defaultGameHost");
     c.hostLetterTable = settings.get("hostLetterTable");
     c.debugAccounts = settings.getList("debugAccounts");
-    c.tracing = settings.getBool("traceStatus", false);
     return c;
 }
 

@@ -41,7 +41,7 @@ struct StartupConfig {
     std::string hostLetterTable;
     std::vector<std::string> debugAccounts;
     bool android = false;  // the device is an Android device
-    bool tracing = false;  // logStatus also writes to the status line for every account
+    bool tracing = false;  // a debug build: logStatus also writes to the status line for every account
 
     static StartupConfig fromSettings(const platform::Settings& settings);
 };
