@@ -66,6 +66,10 @@ struct SceneHooks {
     std::function<void(Scene&)> buildTableCallbacks;
     // The scene's layout step at the end of screen fitting (corner buttons).
     std::function<void(Scene&)> reArrangeItems;
+    // The window drop-in and slide-out; while empty a window stands at its home at once and
+    // a window sent away is removed at once.
+    std::function<void(Scene&, const platform::DisplayObjectPtr&)> animateWindow;
+    std::function<void(Scene&, const platform::DisplayObjectPtr&)> animateWindowGone;
     // Extra named methods of the scene.
     std::map<std::string, std::function<void(Scene&, const platform::Value&)>> methods;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppRoot.h"
+#include "app/NavigationHooks.h"
 #include "app/RootExtension.h"
 #include "app/SceneServices.h"
 #include "platform/Runtime.h"
@@ -50,8 +51,11 @@ void buildRoot(Runtime& runtime, const Settings& settings) {
 
     app::AppEnvironment env{runtime.timers(), runtime.clock(), settings, *device, *vibrator, *store, *credentials, {}};
     app::AppHooks hooks;
+    app::installNavigationHooks(hooks);
     // The desktop reports its own maker, so the sounds take the file path (no sprite player).
-    auto services = app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
+    auto services =
+        app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
+    app::useSceneServices(hooks, *services);
     for (auto& ext : app::rootExtensions())
         if (ext.beforeCreate) ext.beforeCreate(hooks, env, runtime);
     auto root = app::AppRoot::create(env, std::move(hooks));

@@ -55,8 +55,9 @@ void Scene::buildLayout() {
     if (backUI) return;
     // Stand-ins for the drawn layout until the windows are built in code.
     backUI = drawnBox("backUI", 0, 0, kDesignWidth, kDesignHeight, 0x0b3d2e);
-    but_sound = drawnBox("but_sound", 10, 10, 48, 48, 0x335544);
-    uexit = drawnBox("uexit", kDesignWidth - 58, 10, 48, 48, 0x553333);
+    // The back button in the top-left corner, the settings button in the top-right one.
+    uexit = drawnBox("uexit", 10, 10, 48, 48, 0x553333);
+    but_sound = drawnBox("but_sound", kDesignWidth - 58, 10, 48, 48, 0x335544);
     statInfo = std::make_shared<platform::TextField>();
     statInfo->setName("statInfo");
     platform::TextFormat format;
@@ -194,6 +195,16 @@ void Scene::hideLoading() {
     }
     if (windows.loading && windows.loading->parentRaw() == this) removeChild(windows.loading);
     windows.loading.reset();
+}
+
+void Scene::animateWindow(const platform::DisplayObjectPtr& window) {
+    if (hooks_.animateWindow && window) hooks_.animateWindow(*this, window);
+}
+
+void Scene::animateWindowGone(const platform::DisplayObjectPtr& window) {
+    if (!window) return;
+    if (hooks_.animateWindowGone) hooks_.animateWindowGone(*this, window);
+    else window->removeFromParent();
 }
 
 void Scene::reArrangeItems() {

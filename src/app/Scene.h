@@ -63,6 +63,8 @@ public:
     void showLoading();
     void hideLoading();
     void reArrangeItems();
+    void animateWindow(const platform::DisplayObjectPtr& window);
+    void animateWindowGone(const platform::DisplayObjectPtr& window);
     void remotingStatus(const platform::Value& event);
 
     // Store writes: set, then flush at once; a failed flush is logged and the value stays in memory.

@@ -112,6 +112,8 @@ struct TableState {
     int oradestart = 0, oradeinchidere = 0;  // whole hours 0-23
     platform::Value lastGameEndTime;  // unset until stored
     double lastGameCnr = 0, lastGameTable = 0;
+    double cnr = 0;         // the room of the table being joined
+    platform::Value uid;    // the player's own id at the table
 };
 
 // Connections and callback objects. The room lobby, tournament and shared-object slots are

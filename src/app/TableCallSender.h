@@ -20,6 +20,8 @@ public:
     virtual ~TableCallSender() = default;
     // False when the call could not be sent (no connection); the call is then lost.
     virtual bool call(const std::string& method, const Responder& responder, const platform::ValueArray& args) = 0;
+    // Closes the connection if it is connected (no leave call is sent).
+    virtual void close() {}
 };
 
 }  // namespace app
