@@ -11,6 +11,8 @@
 #include "app/AppRoot.h"
 #include "app/Scene.h"
 #include "app/SceneServices.h"
+#include "app/NavigationHooks.h"
+#include "app/notices/RateWindow.h"
 #include "e2e/support/PeerFixture.h"
 #include "lobby/startup/ClientStartup.h"
 #include "platform/Runtime.h"
@@ -46,7 +48,9 @@ protected:
         startup = lobby::ClientStartup::create(http);
         app::AppEnvironment env{runtime->timers(), clock, *settings, *device, vibrator, store, credentials, {}};
         app::AppHooks hooks;
+        app::installNavigationHooks(hooks);
         auto services = app::SceneServices::install(hooks, {});
+        app::useSceneServices(hooks, *services);
         startup->install(hooks, env);
         root = app::AppRoot::create(env, std::move(hooks));
         runtime->stage().addChild(root);
@@ -147,19 +151,27 @@ TEST_F(StartupE2ETest, InRomanianTheMenuShowsTheTextsOfThatLanguage) {
     screenshot("main-menu-ro.png");
 }
 
-TEST_F(StartupE2ETest, WithTheGatewayDownTheStatusLineTellsSoUntilTheRestartReachesTheMenu) {
+TEST_F(StartupE2ETest, WithTheGatewayDownTheStatusLineThenTheInformationWindowAndOkRestartsIntoTheMenu) {
     ASSERT_TRUE(control().loadScenario(R"({"listeners": {"gateway": "refuse"}})")) << control().lastError();
     launch();
     ASSERT_TRUE(runUntil([&] { return status() == services::kNoServersText; }, 15s)) << status();
     EXPECT_FALSE(menuShown());
     EXPECT_TRUE(root->scena()->uexit->visible());
-    // The retries go on every 5 s; from the fourth request the information window offers
-    // "OK", whose action restarts through mobilInit.
-    ASSERT_TRUE(runUntil([&] { return root->startState.startRetrys > 3; }, 25s));
+    // The retries go on every 5 s; from the fourth request the information window offers "OK".
+    auto& windows = root->scena()->windows;
+    ASSERT_TRUE(runUntil([&] { return windows.informationWin && windows.informationWin->onStage(); }, 30s));
+    auto info = std::dynamic_pointer_cast<app::RateWindow>(windows.informationWin);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->txt->text(), services::kNoServersText);
+    EXPECT_FALSE(info->b1->visible());
+    ASSERT_TRUE(info->b2->visible());
     EXPECT_FALSE(menuShown());
+    screenshot("no-servers.png");
+    // The peer comes back; "OK" restarts through mobilInit into the main menu.
     ASSERT_TRUE(control().clearScenario());
-    root->scena()->invoke("mobilInit", platform::Value());
+    info->b2->press();
     ASSERT_TRUE(runUntil([&] { return menuShown(); }, 15s)) << status();
+    EXPECT_FALSE(windows.informationWin && windows.informationWin->onStage());
     EXPECT_EQ(status(), "");
 }
 

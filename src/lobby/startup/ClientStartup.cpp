@@ -1,6 +1,7 @@
 #include "lobby/startup/ClientStartup.h"
 
 #include "app/AppRoot.h"
+#include "app/NavigationHooks.h"
 #include "app/Scene.h"
 #include "app/SceneServices.h"
 #include "platform/Log.h"
@@ -69,9 +70,18 @@ public:
         }
     }
     void addInformationWin(const services::InformationMessage& m) override {
-        if (auto* s = owner_.scene())
-            s->invoke("addInformationWin",
-                      Value::array({m.text, m.id, m.action1, m.action2, m.closePossible, m.label1, m.label2, m.code}));
+        auto* s = owner_.scene();
+        if (!s) return;
+        app::informationMessage message;
+        message.text = m.text;
+        message.id = m.id;
+        message.link1 = m.action1;
+        message.link2 = m.action2;
+        message.closePossible = m.closePossible;
+        message.text1 = m.label1;
+        message.text2 = m.label2;
+        message.code = m.code;
+        app::addInformationWin(*s, message);
     }
     void closeInformationWin() override {
         auto* s = owner_.scene();
@@ -107,7 +117,7 @@ public:
         return s && (shownOn(s->windows.tableWin) || shownOn(s->windows.joc) || shownOn(s->windows.camereWin));
     }
     void showPrizeNotice(double amount, const std::string& text) override {
-        if (auto* s = owner_.scene()) s->invoke("showPrizeNotice", Value::array({amount, text}));
+        if (auto* s = owner_.scene()) app::showPrizeNotice(*s, amount, text);
     }
     void raiseTopLayers() override {
         auto* s = owner_.scene();
