@@ -6,6 +6,8 @@
 #include "app/AppRoot.h"
 #include "app/Scene.h"
 #include "app/SceneServices.h"
+#include "app/NavigationHooks.h"
+#include "app/notices/RateWindow.h"
 #include "lobby/startup/ClientStartup.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
@@ -26,7 +28,9 @@ protected:
         startup = ClientStartup::create(http);
         app::AppEnvironment env{runtime.timers(), clock, settings, device, vibrator, store, credentials, {}};
         app::AppHooks hooks;
+        app::installNavigationHooks(hooks);
         auto services = app::SceneServices::install(hooks, {});
+        app::useSceneServices(hooks, *services);
         startup->install(hooks, env);
         root = app::AppRoot::create(env, std::move(hooks));
         runtime.stage().addChild(root);
@@ -103,6 +107,25 @@ TEST_F(ClientStartupTest, StateSetOnTheSceneSteersTheNextStart) {
     steps(100);
     EXPECT_EQ(scene().navigation.pageIsWating, "");
     EXPECT_EQ(scene().balances.credits, 5000);
+}
+
+TEST_F(ClientStartupTest, TheMenusNoticeIsTheScenesRateWindowWithTheRatePrompt) {
+    scene().shO->data.set("jocuri", 50);
+    scene().shO->data.set("jocuriRateNr", 20);
+    steps(6200);
+    std::string body = reply("4200");
+    body.replace(body.find("creditsazi=10"), 13, "creditsazi=6000");
+    ASSERT_TRUE(http->respondBody(200, body));
+    steps(100);
+    auto menu = startup->menu()->firstwin();
+    ASSERT_TRUE(menu);
+    auto notice = menu->noticeWindow();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(menu->noticeShown());
+    EXPECT_EQ(notice->txt->text(), "T120");
+    notice->b2->press();  // later: the threshold moves on by 50
+    EXPECT_FALSE(menu->noticeShown());
+    EXPECT_EQ(scene().balances.jocuriRateNr, 70);
 }
 
 TEST_F(ClientStartupTest, TheStatusLineOpensOnlyHttpsLinks) {

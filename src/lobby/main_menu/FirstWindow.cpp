@@ -46,7 +46,7 @@ struct LabelPlace {
 // Captions sit on their buttons; the name, balance, players and title on the menu.
 constexpr LabelPlace kLabels[] = {
     {"txt", "", 294, 20, 500, 26, platform::TextAlign::Center},
-    {"jucatori", "", 40, 24, 300, 16, platform::TextAlign::Left},
+    {"jucatori", "", 80, 24, 300, 16, platform::TextAlign::Left},
     {"bar1", "", 210, 575, 240, 20, platform::TextAlign::Left},
     {"bar2", "", 640, 575, 400, 20, platform::TextAlign::Left},
     {"txt3", "b44", 0, 38, 300, 30, platform::TextAlign::Center},
@@ -125,9 +125,15 @@ void FirstWindow::build() {
     }
     // The banner area takes taps only while a banner is shown.
     element("ads")->setVisible(false);
-    auto noticeWin = add("noticeWin", 294, 160, 500, 300, 0x1a1a1a, 0.95);
-    noticeWin->setVisible(false);
-    buildNotice(*noticeWin);
+    if (actions_.makeNotice && (noticeWin_ = actions_.makeNotice())) {
+        noticeWin_->setName("noticeWin");
+        noticeWin_->setVisible(false);
+        addChild(noticeWin_);
+    } else {
+        auto noticeWin = add("noticeWin", 294, 160, 500, 300, 0x1a1a1a, 0.95);
+        noticeWin->setVisible(false);
+        buildNotice(*noticeWin);
+    }
     for (const auto& l : kLabels) {
         auto field = std::make_shared<platform::TextField>();
         field->setName(l.name);
@@ -222,6 +228,8 @@ void FirstWindow::noticeButton(int button) {
     if (actions_.noticeButton) actions_.noticeButton(use, button);
 }
 
+bool FirstWindow::noticeShown() const { return noticeWin_ ? noticeWin_->visible() : notice_.visible; }
+
 void FirstWindow::hideNotice() {
     notice_.visible = false;
     if (auto n = element("noticeWin")) n->setVisible(false);
@@ -229,6 +237,15 @@ void FirstWindow::hideNotice() {
 
 void FirstWindow::showNotice(std::string use, std::string text, std::string label1, std::string label2) {
     notice_ = MenuNotice{true, std::move(use), std::move(text), std::move(label1), std::move(label2)};
+    if (noticeWin_) {
+        // The scene's notice sets its own texts and actions for the use.
+        app::MenuNoticeUse u = notice_.use == "bonus"    ? app::MenuNoticeUse::BonusOffer
+                               : notice_.use == "return" ? app::MenuNoticeUse::ReturnToTable
+                                                         : app::MenuNoticeUse::RatePrompt;
+        app::showMenuNotice(*noticeWin_, u);
+        setChildIndex(noticeWin_, numChildren() - 1);
+        return;
+    }
     auto n = std::dynamic_pointer_cast<platform::Sprite>(element("noticeWin"));
     if (!n) return;
     if (auto t = n->child<platform::TextField>("txt")) t->setText(notice_.text);
@@ -248,6 +265,8 @@ void FirstWindow::reArrangeItems(double offSetX, double offSetY) {
     };
     for (const char* up : {"txt", "graph_up", "jucatori", "b1", "back"}) move(up, -offSetY);
     for (const char* down : {"graph_down", "bar1", "bar2", "bar1_but", "bar3_but"}) move(down, offSetY);
+    // The menu is laid out once fitting has ended (the start-up reply ends it first).
+    if (noticeWin_) noticeWin_->reArrangeItems(app::ScreenOffsets{true, offSetX, offSetY});
     if (auto back = element("back")) {
         back->setX(home_["back"].x - offSetX);
         back->setWidth(1088 + 2 * offSetX);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/notices/MenuNotice.h"
 #include "platform/Clock.h"
 #include "platform/NamedMethods.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -46,6 +47,10 @@ struct MainMenuActions {
     std::function<bool(const std::string& url)> openLink;
     // Runs the call once on the next frame.
     std::function<void(std::function<void()>)> nextFrame;
+    // The scene's notice window for `noticeWin` (a rateWindow with the menu notice's actions);
+    // while empty the menu draws a plain notice whose rate and return buttons go to
+    // `noticeButton`.
+    std::function<std::shared_ptr<app::RateWindow>()> makeNotice;
     // Around the menu's own reads and writes of the shared fields (the frame step, the bonus
     // button), for a host that keeps those fields elsewhere.
     std::function<void()> syncIn, syncOut;
@@ -84,6 +89,8 @@ public:
     void setLogoFace(int face) { logoFace_ = face; }
     MenuNotice& notice() { return notice_; }
     const MenuNotice& notice() const { return notice_; }
+    bool noticeShown() const;
+    const std::shared_ptr<app::RateWindow>& noticeWindow() const { return noticeWin_; }
     void showNotice(std::string use, std::string text, std::string label1, std::string label2);
     void hideNotice();
     // A press of the notice's button 1 or 2: the bonus offer acts here, the other uses go to
@@ -125,6 +132,7 @@ private:
     std::map<std::string, std::shared_ptr<platform::TextField>> labelFields_;
     std::map<std::string, platform::Point> home_;  // laid-out positions, for reArrangeItems
     MenuNotice notice_;
+    std::shared_ptr<app::RateWindow> noticeWin_;
     int logoFace_ = 2;
     double bonusTime_ = 0;
     double difJack_ = 0;

@@ -31,7 +31,7 @@ void MainMenu::hide() {
     if (firstwin_) firstwin_->setVisible(false);
 }
 
-bool MainMenu::noticeHidden() const { return !firstwin_ || !firstwin_->notice().visible; }
+bool MainMenu::noticeHidden() const { return !firstwin_ || !firstwin_->noticeShown(); }
 
 void MainMenu::pressBonus() {
     if (shown()) firstwin_->bonusf();

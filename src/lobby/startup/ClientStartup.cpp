@@ -230,6 +230,53 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
         *slot = sceneCall(name);
     actions.openLink = [&device = env.device](const std::string& url) { return device.openLink(url); };
     actions.nextFrame = [&timers = env.timers](std::function<void()> call) { timers.once(0, std::move(call)); };
+    // The menu's notice is the scene's rateWindow with the actions of its four uses.
+    actions.makeNotice = [self, android]() -> std::shared_ptr<app::RateWindow> {
+        auto c = self.lock();
+        auto r = c ? c->root() : nullptr;
+        auto* sc = c ? c->scene() : nullptr;
+        if (!sc) return nullptr;
+        auto notice = app::makeRateWindow(*sc);
+        auto host = std::make_shared<app::MenuNoticeHost>();
+        std::weak_ptr<app::AppRoot> weakRoot = r;
+        auto sceneOf = [weakRoot]() -> app::Scene* {
+            auto rr = weakRoot.lock();
+            return rr ? rr->scena().get() : nullptr;
+        };
+        // The texts as the start-up holds them (the menu is built inside the reply's handling).
+        host->lang = [self](int i) {
+            auto c = self.lock();
+            return c ? c->fields_.lang(i) : std::string();
+        };
+        host->storeLinks = [weakRoot] {
+            auto rr = weakRoot.lock();
+            if (!rr) return app::StoreLinkParts{};
+            const auto& l = rr->storeLinks;
+            return app::StoreLinkParts{l.PLAY_APP_ID, l.PLAY_STORE_BASE_URI, l.PLAY_REVIEW, l.APPLE_APP_ID,
+                                       l.APP_STORE_BASE_URI};
+        };
+        host->android = android;
+        host->lastGameEndedFunc = [sceneOf] {
+            if (auto* s = sceneOf()) s->invoke("lastGameEndedFunc", Value());
+        };
+        host->returnToLastTable = [sceneOf] {
+            if (auto* s = sceneOf()) s->invoke("returnToLastTable", Value());
+        };
+        host->addToRateThreshold = [sceneOf](double step) {
+            if (auto* s = sceneOf()) {
+                s->balances.jocuriRateNr += step;
+                s->writeKey("jocuriRateNr", s->balances.jocuriRateNr);
+            }
+        };
+        host->openLink = [sceneOf](const std::string& url) {
+            if (auto* s = sceneOf()) s->env().device.openLink(url);
+        };
+        host->startReward = [sceneOf] {
+            if (auto* s = sceneOf()) s->invoke("startReward", Value());
+        };
+        app::initMenuNotice(*notice, host);
+        return notice;
+    };
     // The menu's frame step reads and writes a few shared fields; only those are copied.
     actions.syncIn = [self] {
         auto c = self.lock();
