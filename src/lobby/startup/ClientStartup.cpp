@@ -103,8 +103,9 @@ public:
     }
     void closeLobbyAndTable() override {
         // The connections' owners (room lobby, table) plug their links into the scene's services.
-        if (!owner_.services_) return;
-        const auto& l = owner_.services_->links;
+        auto services = owner_.services_.lock();
+        if (!services) return;
+        const auto& l = services->links;
         if (l.lobbyConnected && l.lobbyConnected() && l.closeLobby) l.closeLobby();
         if (l.tableConnected && l.tableConnected() && l.closeTable) l.closeTable();
     }
@@ -317,7 +318,7 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
         if (auto c = self.lock())
             if (auto* sc = c->scene()) {
                 sc->windows.firstwin = w;
-                if (c->services_) c->services_->animateWindow(w);
+                if (auto services = c->services_.lock()) services->animateWindow(w);
             }
     };
     menu_ = std::make_unique<MainMenu>(fields_, env.clock, MainMenuSettings::fromSettings(env.settings, android),

@@ -69,7 +69,8 @@ private:
     std::unique_ptr<OnlineRelay> onlineRelay_;
     std::shared_ptr<services::StartupFlow> flow_;
     std::weak_ptr<app::AppRoot> root_;
-    std::shared_ptr<app::SceneServices> services_;
+    // Weak: the services belong to the scene's hooks and end with the runtime.
+    std::weak_ptr<app::SceneServices> services_;
 };
 
 // Registers the start-up with the root builder; main calls it once before building the root.
