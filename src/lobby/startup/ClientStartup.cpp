@@ -137,6 +137,26 @@ private:
     ClientStartup& owner_;
 };
 
+// The windows of other screens (log-in, e-mail, profile) are scene methods that their parts fill.
+class ClientStartup::SceneWindows final : public services::LaterWindows {
+public:
+    explicit SceneWindows(ClientStartup& owner) : owner_(owner) {}
+    void loadProfilPage() override { call("loadProfilPage"); }
+    bool profileShown() const override {
+        auto* s = owner_.scene();
+        return s && shownOn(s->windows.profil);
+    }
+    void refreshProfilePage(const services::StartupFields&) override { call("refreshProfilePage"); }
+    void addLoginWin(const std::string& firstLine) override { call("addLoginWin", Value::array({firstLine})); }
+    void addEmailWin() override { call("addEmailWin"); }
+
+private:
+    void call(const char* name, const Value& args = Value()) {
+        if (auto* s = owner_.scene()) s->invoke(name, args);
+    }
+    ClientStartup& owner_;
+};
+
 // Until the online services are plugged in, the diagnostics log still restarts on the scene.
 class ClientStartup::SceneOnline final : public services::OnlineHooks {
 public:
@@ -206,6 +226,7 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
     const bool android = env.device.deviceMaker().find("Android") != std::string::npos;
     ports_ = std::make_unique<ScenePorts>(*this);
     online_ = std::make_unique<SceneOnline>(*this);
+    windows_ = std::make_unique<SceneWindows>(*this);
     onlineRelay_ = std::make_unique<OnlineRelay>(*this);
 
     MainMenuActions actions;
@@ -327,7 +348,7 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
     auto config = services::StartupConfig::fromSettings(env.settings);
     config.android = android;
     config.tracing = root->config().debugBuild;
-    flow_ = std::make_shared<services::StartupFlow>(fields_, services::StartupPorts{*ports_, *menu_, windows_, *onlineRelay_},
+    flow_ = std::make_shared<services::StartupFlow>(fields_, services::StartupPorts{*ports_, *menu_, *windows_, *onlineRelay_},
                                                     std::move(config), env.clock, *gateway_, s->shO, env.credentials);
     // The link of a server message in the status line opens only as an https address.
     if (s->statInfo)

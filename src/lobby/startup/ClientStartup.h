@@ -60,7 +60,8 @@ private:
     services::StartupFields fields_;
     std::unique_ptr<ScenePorts> ports_;
     std::unique_ptr<MainMenu> menu_;
-    services::LaterWindows windows_;
+    class SceneWindows;
+    std::unique_ptr<SceneWindows> windows_;
     class SceneOnline;
     std::unique_ptr<SceneOnline> online_;
     services::OnlineHooks* onlineOverride_ = nullptr;
