@@ -44,6 +44,9 @@ TEST(FormCodec, DecodesRepliesAsPairsAndLastValueWins) {
     EXPECT_EQ(r.data->get("missing", "none"), "none");
     platform::Value v = r.data->toValue();
     EXPECT_EQ(v.text("a"), "3");
+    ASSERT_EQ(v.objectRef().size(), 2u);
+    EXPECT_EQ(v.objectRef().entries()[0].first, "a");  // first appearance keeps its place
+    EXPECT_EQ(v.objectRef().entries()[1].first, "b");
 }
 
 TEST(FormCodec, TextThatIsNotAFormIsAnErrorValue) {

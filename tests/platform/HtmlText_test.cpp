@@ -56,6 +56,8 @@ TEST(HtmlText, ReadsTheSubsetAndLeavesTheRestAsText) {
         {"<img src='x.png'> 1 < 2 and 3 > 2", "<img src='x.png'> 1 < 2 and 3 > 2", "<img src='x.png'> 1 < 2 and 3 > 2"},
         {"<b unclosed", "<b unclosed", "<b unclosed"},
         {"<b x='1>bad quote", "<b x='1>bad quote", "<b x='1>bad quote"},
+        {"<b a=<i>x</i>", "<b a=x", "<b a=[i]x"},  // a raw "<" starts the next tag, never a value
+        {"<b a='<'>q</b>", "q", "[b]q"},           // in quotes it is a value like any other
         {"stray </b> closer", "stray  closer", "stray  closer"},
         {"<b>x<i>y</b>z", "xyz", "[b]x[bi]yz"},  // closing b closes the i inside it too
         {"<b/>z", "z", "z"},

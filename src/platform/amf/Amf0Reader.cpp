@@ -116,7 +116,7 @@ bool Amf0Reader::readComplex(std::uint8_t marker, Value& out) {
         // Every element takes at least one byte.
         if (count > in_.remaining()) return in_.fail("array count " + std::to_string(count) + " exceeds the data");
         ValueArray items;
-        items.reserve(count);
+        items.reserve(ByteInput::reserveFor(count));
         for (std::uint32_t i = 0; i < count; ++i) {
             Value v;
             if (!read(v)) return false;

@@ -101,6 +101,19 @@ bool Amf3Reader::readInline(std::uint32_t& header, bool& isReference, Value& out
     return true;
 }
 
+template <typename Body>
+bool Amf3Reader::readReferenceable(Value& out, Body&& body) {
+    std::uint32_t h = 0;
+    bool ref = false;
+    if (!readInline(h, ref, out)) return false;
+    if (ref) return true;
+    ByteInput::Mark mark = in_->start();
+    std::size_t slot = reserveSlot();
+    if (!body(h, out)) return false;
+    fillSlot(slot, out, mark);
+    return true;
+}
+
 bool Amf3Reader::read(Value& out) {
     std::uint8_t marker = 0;
     if (!in_->u8(marker)) return false;
@@ -145,123 +158,96 @@ bool Amf3Reader::read(Value& out) {
 }
 
 bool Amf3Reader::readXml(Value& out) {
-    std::uint32_t h = 0;
-    bool ref = false;
-    if (!readInline(h, ref, out)) return false;
-    if (ref) return true;
-    ByteInput::Mark mark = in_->start();
-    std::size_t slot = reserveSlot();
-    std::string_view s;
-    if (!in_->bytes(h >> 1, s) || !in_->charge(s.size())) return false;
-    out = Value(s);
-    fillSlot(slot, out, mark);
-    return true;
+    return readReferenceable(out, [this](std::uint32_t h, Value& value) {
+        std::string_view s;
+        if (!in_->bytes(h >> 1, s) || !in_->charge(s.size())) return false;
+        value = Value(s);
+        return true;
+    });
 }
 
 bool Amf3Reader::readDate(Value& out) {
-    std::uint32_t h = 0;
-    bool ref = false;
-    if (!readInline(h, ref, out)) return false;
-    if (ref) return true;
-    ByteInput::Mark mark = in_->start();
-    std::size_t slot = reserveSlot();
-    double millis = 0;
-    if (!in_->f64(millis)) return false;
-    out = Value::date(millis);
-    fillSlot(slot, out, mark);
-    return true;
+    return readReferenceable(out, [this](std::uint32_t, Value& value) {
+        double millis = 0;
+        if (!in_->f64(millis)) return false;
+        value = Value::date(millis);
+        return true;
+    });
 }
 
 bool Amf3Reader::readArray(Value& out) {
-    std::uint32_t h = 0;
-    bool ref = false;
-    if (!readInline(h, ref, out)) return false;
-    if (ref) return true;
-    ByteInput::Mark mark = in_->start();
-    std::size_t slot = reserveSlot();
-    std::size_t denseCount = h >> 1;
-    if (!in_->enter()) return false;
+    return readReferenceable(out, [this](std::uint32_t h, Value& value) {
+        std::size_t denseCount = h >> 1;
+        if (!in_->enter()) return false;
 
-    MemberList named(0);
-    bool anyNamed = false;
-    for (;;) {
-        std::string key;
-        if (!readStringBody(key)) return false;
-        if (key.empty()) break;
-        Value v;
-        if (!read(v)) return false;
-        named.add(std::move(key), std::move(v));
-        anyNamed = true;
-    }
-    // Every dense entry takes at least one byte.
-    if (denseCount > in_->remaining()) return in_->fail("array count " + std::to_string(denseCount) + " exceeds the data");
-    if (!anyNamed) {
-        ValueArray items;
-        items.reserve(denseCount);
-        for (std::size_t i = 0; i < denseCount; ++i) {
-            Value v;
-            if (!read(v)) return false;
-            items.push_back(std::move(v));
+        MemberList named(0);
+        if (!readNamedEntries(named)) return false;
+        const bool anyNamed = named.size() > 0;
+        // Every dense entry takes at least one byte.
+        if (denseCount > in_->remaining()) return in_->fail("array count " + std::to_string(denseCount) + " exceeds the data");
+        if (!anyNamed) {
+            ValueArray items;
+            items.reserve(ByteInput::reserveFor(denseCount));
+            for (std::size_t i = 0; i < denseCount; ++i) {
+                Value v;
+                if (!read(v)) return false;
+                items.push_back(std::move(v));
+            }
+            value = Value(std::move(items));
+        } else {
+            for (std::size_t i = 0; i < denseCount; ++i) {
+                Value v;
+                if (!read(v)) return false;
+                named.add(std::to_string(i), std::move(v));
+            }
+            value = Value(named.build({}));
         }
-        out = Value(std::move(items));
-    } else {
-        for (std::size_t i = 0; i < denseCount; ++i) {
-            Value v;
-            if (!read(v)) return false;
-            named.add(std::to_string(i), std::move(v));
-        }
-        out = Value(named.build({}));
-    }
-    in_->leave();
-    fillSlot(slot, out, mark);
-    return true;
+        in_->leave();
+        return true;
+    });
 }
 
 bool Amf3Reader::readObject(Value& out) {
-    std::uint32_t h = 0;
-    bool ref = false;
-    std::size_t at = in_->position();
-    if (!readInline(h, ref, out)) return false;
-    if (ref) return true;
-    ByteInput::Mark mark = in_->start();
-
-    std::shared_ptr<const Traits> traits;
-    if (!(h & 2)) {
-        std::uint32_t index = h >> 2;
-        if (index >= traits_.size()) return in_->failAt(at, "traits reference " + std::to_string(index) + " out of range");
-        traits = traits_[index];
-    } else {
-        auto t = std::make_shared<Traits>();
-        t->externalizable = (h & 4) != 0;
-        t->dynamic = (h & 8) != 0;
-        std::size_t sealedCount = h >> 4;
-        if (!readStringBody(t->className)) return false;
-        // Every sealed name takes at least one byte.
-        if (sealedCount > in_->remaining())
-            return in_->fail("sealed member count " + std::to_string(sealedCount) + " exceeds the data");
-        t->sealed.reserve(sealedCount);
-        for (std::size_t i = 0; i < sealedCount; ++i) {
-            std::string name;
-            if (!readStringBody(name)) return false;
-            t->sealed.push_back(std::move(name));
+    const std::size_t at = in_->position();
+    // The object's slot comes before its traits: traits hold only strings, so the object
+    // table's order is the writer's either way.
+    return readReferenceable(out, [this, at](std::uint32_t h, Value& value) {
+        std::shared_ptr<const Traits> traits;
+        if (!(h & 2)) {
+            std::uint32_t index = h >> 2;
+            if (index >= traits_.size()) return in_->failAt(at, "traits reference " + std::to_string(index) + " out of range");
+            traits = traits_[index];
+        } else {
+            auto t = std::make_shared<Traits>();
+            t->externalizable = (h & 4) != 0;
+            t->dynamic = (h & 8) != 0;
+            std::size_t sealedCount = h >> 4;
+            if (!readStringBody(t->className)) return false;
+            // Every sealed name takes at least one byte.
+            if (sealedCount > in_->remaining())
+                return in_->fail("sealed member count " + std::to_string(sealedCount) + " exceeds the data");
+            t->sealed.reserve(ByteInput::reserveFor(sealedCount));
+            for (std::size_t i = 0; i < sealedCount; ++i) {
+                std::string name;
+                if (!readStringBody(name)) return false;
+                t->sealed.push_back(std::move(name));
+            }
+            traits = t;
+            traits_.push_back(std::move(t));
         }
-        traits = t;
-        traits_.push_back(std::move(t));
-    }
 
-    std::size_t slot = reserveSlot();
-    if (!in_->enter()) return false;
-    if (traits->externalizable) {
-        // The Flex collection wrappers hold one value; no other external form is known here.
-        if (traits->className != "flex.messaging.io.ArrayCollection" && traits->className != "flex.messaging.io.ObjectProxy")
-            return in_->failAt(at, "externalizable class \"" + traits->className + "\" not supported");
-        if (!read(out)) return false;
-    } else if (!readMembers(out, *traits)) {
-        return false;
-    }
-    in_->leave();
-    fillSlot(slot, out, mark);
-    return true;
+        if (!in_->enter()) return false;
+        if (traits->externalizable) {
+            // The Flex collection wrappers hold one value; no other external form is known here.
+            if (traits->className != "flex.messaging.io.ArrayCollection" && traits->className != "flex.messaging.io.ObjectProxy")
+                return in_->failAt(at, "externalizable class \"" + traits->className + "\" not supported");
+            if (!read(value)) return false;
+        } else if (!readMembers(value, *traits)) {
+            return false;
+        }
+        in_->leave();
+        return true;
+    });
 }
 
 bool Amf3Reader::readMembers(Value& out, const Traits& traits) {
@@ -275,73 +261,66 @@ bool Amf3Reader::readMembers(Value& out, const Traits& traits) {
         members.add(name, std::move(v));
     }
     if (traits.dynamic) {
-        for (;;) {
-            std::string key;
-            if (!readStringBody(key)) return false;
-            if (key.empty()) break;
-            Value v;
-            if (!read(v)) return false;
-            members.add(std::move(key), std::move(v));
-        }
-    }
-    if (traits.dynamic)
+        if (!readNamedEntries(members)) return false;
         traits.dynamicHint = std::min<std::size_t>(members.size() > traits.sealed.size() ? members.size() - traits.sealed.size() : 0, 256);
+    }
     out = Value(members.build(traits.className));
     return true;
 }
 
+bool Amf3Reader::readNamedEntries(MemberList& entries) {
+    for (;;) {
+        std::string key;
+        if (!readStringBody(key)) return false;
+        if (key.empty()) return true;
+        Value v;
+        if (!read(v)) return false;
+        entries.add(std::move(key), std::move(v));
+    }
+}
+
 bool Amf3Reader::readByteArray(Value& out) {
-    std::uint32_t h = 0;
-    bool ref = false;
-    if (!readInline(h, ref, out)) return false;
-    if (ref) return true;
-    ByteInput::Mark mark = in_->start();
-    std::size_t slot = reserveSlot();
-    std::string_view s;
-    if (!in_->bytes(h >> 1, s) || !in_->charge(s.size())) return false;
-    out = Value::bytes(std::vector<std::uint8_t>(s.begin(), s.end()));
-    fillSlot(slot, out, mark);
-    return true;
+    return readReferenceable(out, [this](std::uint32_t h, Value& value) {
+        std::string_view s;
+        if (!in_->bytes(h >> 1, s) || !in_->charge(s.size())) return false;
+        value = Value::bytes(std::vector<std::uint8_t>(s.begin(), s.end()));
+        return true;
+    });
 }
 
 bool Amf3Reader::readVector(std::uint8_t marker, Value& out) {
-    std::uint32_t h = 0;
-    bool ref = false;
-    if (!readInline(h, ref, out)) return false;
-    if (ref) return true;
-    ByteInput::Mark mark = in_->start();
-    std::size_t slot = reserveSlot();
-    std::size_t count = h >> 1;
-    std::uint8_t fixed = 0;
-    if (!in_->u8(fixed)) return false;
-    std::size_t width = marker == kVectorDouble ? 8 : marker == kVectorObject ? 1 : 4;
-    if (count > in_->remaining() / width) return in_->fail("vector count " + std::to_string(count) + " exceeds the data");
-    if (marker == kVectorObject) {
-        std::string typeName;
-        if (!readStringBody(typeName)) return false;
-    }
-    if (!in_->enter()) return false;
-    ValueArray items;
-    items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        Value v;
+    return readReferenceable(out, [this, marker](std::uint32_t h, Value& value) {
+        std::size_t count = h >> 1;
+        std::uint8_t fixed = 0;
+        if (!in_->u8(fixed)) return false;
+        std::size_t width = marker == kVectorDouble ? 8 : marker == kVectorObject ? 1 : 4;
+        if (count > in_->remaining() / width) return in_->fail("vector count " + std::to_string(count) + " exceeds the data");
         if (marker == kVectorObject) {
-            if (!read(v)) return false;
-        } else if (marker == kVectorDouble) {
-            double d = 0;
-            if (!in_->f64(d) || !in_->charge(ByteInput::kValueCost)) return false;
-            v = Value(d);
-        } else {
-            std::uint32_t u = 0;
-            if (!in_->u32(u) || !in_->charge(ByteInput::kValueCost)) return false;
-            v = marker == kVectorInt ? Value(static_cast<double>(static_cast<std::int32_t>(u))) : Value(static_cast<double>(u));
+            std::string typeName;
+            if (!readStringBody(typeName)) return false;
         }
-        items.push_back(std::move(v));
-    }
-    in_->leave();
-    out = Value(std::move(items));
-    fillSlot(slot, out, mark);
-    return true;
+        if (!in_->enter()) return false;
+        ValueArray items;
+        items.reserve(ByteInput::reserveFor(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            Value v;
+            if (marker == kVectorObject) {
+                if (!read(v)) return false;
+            } else if (marker == kVectorDouble) {
+                double d = 0;
+                if (!in_->f64(d) || !in_->charge(ByteInput::kValueCost)) return false;
+                v = Value(d);
+            } else {
+                std::uint32_t u = 0;
+                if (!in_->u32(u) || !in_->charge(ByteInput::kValueCost)) return false;
+                v = marker == kVectorInt ? Value(static_cast<double>(static_cast<std::int32_t>(u))) : Value(static_cast<double>(u));
+            }
+            items.push_back(std::move(v));
+        }
+        in_->leave();
+        value = Value(std::move(items));
+        return true;
+    });
 }
 
 AmfResult<Value> decodeAmf3(std::string_view bytes, AmfLimits limits) {

@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class MemberList;
+
 class Amf3Reader {
 public:
     explicit Amf3Reader(std::string_view bytes, AmfLimits limits = {});
@@ -54,8 +56,14 @@ private:
     bool readByteArray(Value& out);
     bool readVector(std::uint8_t marker, Value& out);
     bool readMembers(Value& out, const Traits& traits);
+    // Name and value pairs up to the empty name (dynamic members, named array entries).
+    bool readNamedEntries(MemberList& entries);
     std::size_t reserveSlot();
     void fillSlot(std::size_t slot, const Value& value, const ByteInput::Mark& mark);
+    // A value that may stand in the object table: a reference to an earlier one, or read by
+    // `body(header, out)` and entered in the table once complete.
+    template <typename Body>
+    bool readReferenceable(Value& out, Body&& body);
 
     ByteInput own_;
     ByteInput* in_;

@@ -3,6 +3,7 @@
 // expansion budget of one decode.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -114,6 +115,12 @@ public:
         return true;
     }
     std::size_t expanded() const { return expanded_; }
+
+    // How many items to set room aside for when the input claims `claimed`. A claim is checked
+    // against the bytes left, but each level of nesting may claim all of them at once; beyond
+    // this the container grows with what actually arrives.
+    static constexpr std::size_t kMaxReserve = 256;
+    static std::size_t reserveFor(std::size_t claimed) { return std::min(claimed, kMaxReserve); }
 
 private:
     bool need(std::size_t count) {

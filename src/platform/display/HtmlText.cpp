@@ -8,24 +8,6 @@ namespace platform {
 
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 bool validCodePoint(std::uint32_t cp) { return cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF); }
 
 std::string lower(std::string_view s) {
@@ -111,7 +93,13 @@ bool readTag(std::string_view inner, Tag& tag) {
                 p = end + 1;
             } else {
                 std::size_t vs = p;
-                while (p < inner.size() && !std::isspace(static_cast<unsigned char>(inner[p])) && inner[p] != '/') ++p;
+                while (p < inner.size() && !std::isspace(static_cast<unsigned char>(inner[p])) && inner[p] != '/') {
+                    // A "<" outside quotes starts the next tag: refusing it here keeps every
+                    // failed tag as short as the distance to the next "<", so a run of tags
+                    // that never close costs what plain text does.
+                    if (inner[p] == '<') return false;
+                    ++p;
+                }
                 a.value = std::string(inner.substr(vs, p - vs));
             }
         }
@@ -408,6 +396,24 @@ HtmlText plainText(std::string_view text) {
     out.paragraphs.back().end = out.text.size();
     if (!out.text.empty()) out.runs.push_back(TextRun{0, out.text.size(), TextFormat{}, -1});
     return out;
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,7 @@ HtmlText plainText(std::string_view text);
 std::string validUtf8(std::string_view text);
 // The number of code points of valid UTF-8.
 std::size_t utf8Length(std::string_view text);
+// Appends one code point as UTF-8 (the caller passes a valid code point).
+void appendUtf8(std::string& out, std::uint32_t codePoint);
 
 }  // namespace platform

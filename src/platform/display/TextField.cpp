@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/HtmlText.h"
 #include "platform/render/TextLayout.h"
 
 namespace platform {
@@ -34,24 +35,6 @@ std::size_t byteOffset(std::string_view s, int index) {
         ++n;
     }
     return i;
-}
-
-void appendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string escapeHtml(std::string_view s) {
@@ -256,7 +239,7 @@ bool TextField::insertText(std::string_view utf8) {
         if (cp == '\n' && !multiline_) continue;
         if (cp < 0x20 && cp != '\n') continue;
         if (cp != '\n' && !restrict_.allows(cp)) continue;
-        appendCodePoint(accepted, cp);
+        appendUtf8(accepted, cp);
         ++added;
     }
     if (added == 0) return false;

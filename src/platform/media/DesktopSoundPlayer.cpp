@@ -1,7 +1,6 @@
 #include "platform/media/DesktopSoundPlayer.h"
 
-#include <fstream>
-
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -17,26 +16,12 @@ void DesktopSoundPlayer::fail(MediaError e, std::string why) {
 }
 
 void DesktopSoundPlayer::playFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(MediaError::Io, path);
+    FileBytes file = readFileUpTo(path, limits_.maxInputBytes);
+    if (!file.ok()) {
+        fail(file.status == FileBytes::Status::TooLarge ? MediaError::TooLarge : MediaError::Io, path);
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    char buffer[16384];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > limits_.maxInputBytes) {
-            fail(MediaError::TooLarge, path);
-            return;
-        }
-    }
-    if (in.bad()) {
-        fail(MediaError::Io, path);
-        return;
-    }
-    playBytes(std::move(bytes));
+    playBytes(std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
 }
 
 void DesktopSoundPlayer::playBytes(std::vector<std::uint8_t> bytes) {

@@ -1,13 +1,19 @@
 #include "platform/net/FormCodec.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace platform {
 
 Value FormData::toValue() const {
+    // The map knows each name's last value; a name is appended at its first appearance. A
+    // search of the object per pair would make a reply of many names cost their square.
     ValueObject object;
-    for (const auto& [name, value] : pairs) {
-        (void)value;
-        if (!object.contains(name)) object.set(name, Value(get(name)));
-    }
+    object.reserve(values.size());
+    std::unordered_set<std::string_view> placed;
+    placed.reserve(values.size());
+    for (const auto& pair : pairs)
+        if (placed.insert(pair.first).second) object.append(pair.first, Value(values.at(pair.first)));
     return Value(std::move(object));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/rtmp/NetConnection.h"
 
+#include <cmath>
 #include <random>
 
 #include "platform/Log.h"
@@ -308,6 +309,8 @@ void NetConnectionCore::handleCommand(RtmpCommand c) {
             }
             return;
         }
+        // A NaN id would match whichever call is oldest: the map's order cannot hold it.
+        if (!std::isfinite(c.transactionId)) return;
         auto it = responders_.find(c.transactionId);
         if (it == responders_.end()) return;
         NetConnection::Responder responder = std::move(it->second);

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/rtmp/RtmpBytes.h"
+
 namespace platform {
 
 namespace {
-
-std::uint32_t be24(const std::uint8_t* p) { return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]; }
-std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-std::uint32_t le32(const std::uint8_t* p) {
-    return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
-}
 
 constexpr std::size_t kHeaderSize[4] = {11, 7, 3, 0};
 
@@ -53,7 +47,7 @@ void RtmpChunkReader::abort(std::uint32_t chunkStreamId) {
     partialBytes_ -= it->second.partial.size();
     it->second.partial.clear();
     it->second.partial.shrink_to_fit();
-    it->second.inMessage = false;
+    it->second.header.inMessage = false;
 }
 
 RtmpChunkReader::Result RtmpChunkReader::next(RtmpMessage& out) {
@@ -80,26 +74,27 @@ RtmpChunkReader::Result RtmpChunkReader::next(RtmpMessage& out) {
         const std::uint8_t* h = p + basic;
 
         auto found = streams_.find(csid);
-        StreamState fresh;
         const bool known = found != streams_.end();
         if (!known && streams_.size() >= rtmp::kMaxChunkStreams) return fail("too many chunk streams");
-        StreamState next = known ? found->second : fresh;
+        // The header fields only: copying the partial payload too would make every chunk cost
+        // as much as the part of its message already held.
+        Header next = known ? found->second.header : Header{};
         if (fmt != 0 && !next.hasHeader) return fail("chunk header refers to no earlier header");
 
         std::uint32_t tsField = 0;
-        if (fmt <= 2) tsField = be24(h);
+        if (fmt <= 2) tsField = rtmp::readBe24(h);
         if (fmt <= 1) {
-            const std::uint32_t length = be24(h + 3);
+            const std::uint32_t length = rtmp::readBe24(h + 3);
             if (next.inMessage && length != next.length) return fail("message size changed between its chunks");
             next.length = length;
             next.type = h[6];
         }
-        if (fmt == 0) next.streamId = le32(h + 7);
+        if (fmt == 0) next.streamId = rtmp::readLe32(h + 7);
         const bool extended = fmt <= 2 ? tsField == 0xFFFFFF : next.extended;
         std::size_t used = basic + headerSize;
         if (extended) {
             if (avail < used + 4) return Result::NeedMore;
-            const std::uint32_t ext = be32(p + used);
+            const std::uint32_t ext = rtmp::readBe32(p + used);
             if (fmt <= 2) tsField = ext;
             used += 4;
         }
@@ -120,39 +115,32 @@ RtmpChunkReader::Result RtmpChunkReader::next(RtmpMessage& out) {
         next.extended = extended;
         next.hasHeader = true;
 
-        const std::size_t have = next.inMessage ? next.partial.size() : 0;
+        const std::size_t have = next.inMessage ? found->second.partial.size() : 0;
         const std::size_t take = std::min<std::size_t>(chunkSize_, next.length - have);
         if (avail < used + take) return Result::NeedMore;
         if (partialBytes_ + take > std::size_t(maxMessageSize_) * 2) return fail("too much data held in partial messages");
 
         // The chunk is complete: commit.
         StreamState& state = known ? found->second : streams_[csid];
-        const bool starting = !state.inMessage;
-        state.hasHeader = true;
-        state.timestamp = next.timestamp;
-        state.delta = next.delta;
-        state.length = next.length;
-        state.type = next.type;
-        state.streamId = next.streamId;
-        state.extended = next.extended;
-        if (starting) {
+        if (!state.header.inMessage) {
             state.partial.clear();
             state.partial.reserve(std::min<std::size_t>(next.length, 64 * 1024));
-            state.inMessage = true;
+            next.inMessage = true;
         }
+        state.header = next;
         state.partial.insert(state.partial.end(), p + used, p + used + take);
         partialBytes_ += take;
         pos_ += used + take;
         consumed_ += used + take;
 
-        if (state.partial.size() == state.length) {
-            out.type = state.type;
-            out.streamId = state.streamId;
-            out.timestamp = state.timestamp;
+        if (state.partial.size() == state.header.length) {
+            out.type = state.header.type;
+            out.streamId = state.header.streamId;
+            out.timestamp = state.header.timestamp;
             out.chunkStreamId = csid;
             out.payload = std::move(state.partial);
             state.partial = {};
-            state.inMessage = false;
+            state.header.inMessage = false;
             partialBytes_ -= out.payload.size();
             compact();
             return Result::Message;

@@ -37,7 +37,9 @@ public:
     std::size_t buffered() const { return buffer_.size() - pos_; }
 
 private:
-    struct StreamState {
+    // What the headers of a chunk stream established, apart from the payload so that a chunk
+    // can be worked out on a copy and committed only once it is complete.
+    struct Header {
         bool hasHeader = false;
         std::uint32_t timestamp = 0;   // of the current (or last) message
         std::uint32_t delta = 0;       // the last timestamp delta, reused by fmt 3 at a message start
@@ -45,8 +47,11 @@ private:
         std::uint8_t type = 0;
         std::uint32_t streamId = 0;
         bool extended = false;         // the last header carried an extended timestamp
-        std::vector<std::uint8_t> partial;
         bool inMessage = false;
+    };
+    struct StreamState {
+        Header header;
+        std::vector<std::uint8_t> partial;
     };
 
     Result fail(std::string why);

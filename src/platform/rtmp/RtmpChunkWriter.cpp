@@ -2,23 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/rtmp/RtmpBytes.h"
+
 namespace platform {
-
-namespace {
-
-void put24(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(std::uint8_t(v >> 16));
-    out.push_back(std::uint8_t(v >> 8));
-    out.push_back(std::uint8_t(v));
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(std::uint8_t(v >> 24));
-    out.push_back(std::uint8_t(v >> 16));
-    out.push_back(std::uint8_t(v >> 8));
-    out.push_back(std::uint8_t(v));
-}
-
-}  // namespace
 
 void writeChunkBasicHeader(unsigned fmt, std::uint32_t csid, std::vector<std::uint8_t>& out) {
     const std::uint8_t f = std::uint8_t(fmt << 6);
@@ -68,9 +54,9 @@ void RtmpChunkWriter::write(const RtmpMessage& m, std::vector<std::uint8_t>& out
 
     const bool extended = tsField >= 0xFFFFFF;
     writeChunkBasicHeader(fmt, csid, out);
-    if (fmt <= 2) put24(out, extended ? 0xFFFFFF : tsField);
+    if (fmt <= 2) rtmp::appendBe24(out, extended ? 0xFFFFFF : tsField);
     if (fmt <= 1) {
-        put24(out, length);
+        rtmp::appendBe24(out, length);
         out.push_back(m.type);
     }
     if (fmt == 0) {
@@ -80,7 +66,7 @@ void RtmpChunkWriter::write(const RtmpMessage& m, std::vector<std::uint8_t>& out
         out.push_back(std::uint8_t(m.streamId >> 24));
     }
     // A fmt 3 header repeats the extended timestamp when the delta it stands for needs one.
-    if (extended) put32(out, tsField);
+    if (extended) rtmp::appendBe32(out, tsField);
 
     std::size_t offset = 0;
     for (;;) {
@@ -90,7 +76,7 @@ void RtmpChunkWriter::write(const RtmpMessage& m, std::vector<std::uint8_t>& out
         offset += take;
         if (offset >= length) break;
         writeChunkBasicHeader(3, csid, out);
-        if (extended) put32(out, tsField);
+        if (extended) rtmp::appendBe32(out, tsField);
     }
 }
 

@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <random>
 
-namespace platform {
+#include "platform/rtmp/RtmpBytes.h"
 
-namespace {
-void put32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = std::uint8_t(v >> 24);
-    p[1] = std::uint8_t(v >> 16);
-    p[2] = std::uint8_t(v >> 8);
-    p[3] = std::uint8_t(v);
-}
-}  // namespace
+namespace platform {
 
 void RtmpHandshake::start(std::uint32_t epochMs, std::uint64_t seed, std::vector<std::uint8_t>& out) {
     c1_.assign(kPacketSize, 0);
-    put32(c1_.data(), epochMs);
+    rtmp::storeBe32(c1_.data(), epochMs);
     // The random part only has to differ between sessions; it protects nothing.
     std::mt19937_64 random(seed);
     for (std::size_t i = 8; i < kPacketSize; ++i) c1_[i] = std::uint8_t(random());
@@ -43,7 +36,7 @@ std::size_t RtmpHandshake::receive(const std::uint8_t* data, std::size_t size, s
         if (state_ == State::AwaitS0S1) {
             // C2 echoes S1, with the time S1 was read in the second field.
             std::vector<std::uint8_t> c2(in_.begin() + 1, in_.end());
-            put32(c2.data() + 4, epochMs);
+            rtmp::storeBe32(c2.data() + 4, epochMs);
             out.insert(out.end(), c2.begin(), c2.end());
             state_ = State::AwaitS2;
         } else {

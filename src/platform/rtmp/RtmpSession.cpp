@@ -1,18 +1,8 @@
 #include "platform/rtmp/RtmpSession.h"
 
-namespace platform {
+#include "platform/rtmp/RtmpBytes.h"
 
-namespace {
-std::uint32_t be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(std::uint8_t(v >> 24));
-    out.push_back(std::uint8_t(v >> 16));
-    out.push_back(std::uint8_t(v >> 8));
-    out.push_back(std::uint8_t(v));
-}
-}  // namespace
+namespace platform {
 
 RtmpSession::RtmpSession(Options options) : options_(options), reader_(options.maxMessageSize) {}
 
@@ -39,7 +29,7 @@ void RtmpSession::receive(const std::uint8_t* data, std::size_t size, std::uint3
         // Our chunk size first, so that the messages that waited already use it.
         if (options_.outChunkSize != rtmp::kDefaultChunkSize) {
             std::vector<std::uint8_t> p;
-            put32(p, options_.outChunkSize & 0x7FFFFFFF);
+            rtmp::appendBe32(p, options_.outChunkSize & 0x7FFFFFFF);
             sendControl(rtmp::kSetChunkSize, std::move(p));
             writer_.setChunkSize(options_.outChunkSize);
         }
@@ -55,7 +45,7 @@ void RtmpSession::receive(const std::uint8_t* data, std::size_t size, std::uint3
     if (state_ == State::Ready && ackWindow_ > 0 && received_ - lastAck_ >= ackWindow_) {
         lastAck_ = received_;
         std::vector<std::uint8_t> p;
-        put32(p, std::uint32_t(received_));  // the sequence number wraps at 32 bits
+        rtmp::appendBe32(p, std::uint32_t(received_));  // the sequence number wraps at 32 bits
         sendControl(rtmp::kAcknowledgement, std::move(p));
     }
 }
@@ -84,30 +74,30 @@ void RtmpSession::handleControl(const RtmpMessage& m) {
     switch (m.type) {
     case rtmp::kSetChunkSize: {
         if (p.size() < 4) return fail("short Set Chunk Size");
-        const std::uint32_t size = be32(p.data());
+        const std::uint32_t size = rtmp::readBe32(p.data());
         if ((size & 0x80000000u) != 0 || !reader_.setChunkSize(size))
             return fail("bad chunk size " + std::to_string(size));
         return;
     }
     case rtmp::kAbort:
         if (p.size() < 4) return fail("short Abort");
-        reader_.abort(be32(p.data()));
+        reader_.abort(rtmp::readBe32(p.data()));
         return;
     case rtmp::kAcknowledgement:
         if (p.size() < 4) return fail("short Acknowledgement");
         return;
     case rtmp::kWindowAckSize:
         if (p.size() < 4) return fail("short Window Acknowledgement Size");
-        ackWindow_ = be32(p.data());
+        ackWindow_ = rtmp::readBe32(p.data());
         return;
     case rtmp::kSetPeerBandwidth: {
         if (p.size() < 5) return fail("short Set Peer Bandwidth");
-        const std::uint32_t window = be32(p.data());
+        const std::uint32_t window = rtmp::readBe32(p.data());
         // The answer to a new peer bandwidth is our Window Acknowledgement Size.
         if (window != sentWindow_ && window != 0) {
             sentWindow_ = window;
             std::vector<std::uint8_t> out;
-            put32(out, window);
+            rtmp::appendBe32(out, window);
             sendControl(rtmp::kWindowAckSize, std::move(out));
         }
         return;
@@ -117,7 +107,7 @@ void RtmpSession::handleControl(const RtmpMessage& m) {
         const std::uint16_t event = std::uint16_t((p[0] << 8) | p[1]);
         if (event == rtmp::kPingRequest) {
             if (p.size() < 6) return fail("short ping request");
-            sendUserControl(rtmp::kPingResponse, be32(p.data() + 2));
+            sendUserControl(rtmp::kPingResponse, rtmp::readBe32(p.data() + 2));
         }
         // Stream begin, end, dry, buffer length, recorded, ping responses: nothing to do
         // for a client that plays no streams.
@@ -139,7 +129,7 @@ void RtmpSession::sendControl(std::uint8_t type, std::vector<std::uint8_t> paylo
 
 void RtmpSession::sendUserControl(std::uint16_t event, std::uint32_t value) {
     std::vector<std::uint8_t> p{std::uint8_t(event >> 8), std::uint8_t(event)};
-    put32(p, value);
+    rtmp::appendBe32(p, value);
     sendControl(rtmp::kUserControl, std::move(p));
 }
 

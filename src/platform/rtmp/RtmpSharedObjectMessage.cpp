@@ -1,5 +1,7 @@
 #include "platform/rtmp/RtmpSharedObjectMessage.h"
 
+#include <algorithm>
+
 #include "platform/amf/Amf0Reader.h"
 #include "platform/amf/Amf0Writer.h"
 
@@ -57,6 +59,14 @@ AmfResult<SharedObjectMessage> decodeSharedObjectMessage(std::string_view payloa
         return in.error();
     m.name.assign(name);
     m.persistent = (flags & kPersistentFlag) != 0;
+    // Each event has reference tables of its own, but all of them spend one expansion budget;
+    // otherwise a message could carry any number of events, each just under the limit.
+    std::size_t budget = kLimits.maxExpandedBytes;
+    struct Spent {
+        Amf0Reader& reader;
+        std::size_t& budget;
+        ~Spent() { budget -= std::min(budget, reader.input().expanded()); }
+    };
     while (!in.atEnd()) {
         const std::size_t at = in.position();
         std::uint8_t type = 0;
@@ -70,7 +80,8 @@ AmfResult<SharedObjectMessage> decodeSharedObjectMessage(std::string_view payloa
         switch (type) {
         case SharedObjectEvent::RequestChange:
         case SharedObjectEvent::Change: {
-            Amf0Reader r(data, kLimits);
+            Amf0Reader r(data, AmfLimits{kLimits.maxDepth, budget});
+            Spent spent{r, budget};
             while (!r.atEnd()) {
                 auto key = r.readUtf8();
                 if (!key) return fromReader(key.error());
@@ -87,14 +98,16 @@ AmfResult<SharedObjectMessage> decodeSharedObjectMessage(std::string_view payloa
         case SharedObjectEvent::Success:
         case SharedObjectEvent::Remove:
         case SharedObjectEvent::RequestRemove: {
-            Amf0Reader r(data, kLimits);
+            Amf0Reader r(data, AmfLimits{kLimits.maxDepth, budget});
+            Spent spent{r, budget};
             auto key = r.readUtf8();
             if (!key) return fromReader(key.error());
             e.name = std::move(key).value();
             break;
         }
         case SharedObjectEvent::SendMessage: {
-            Amf0Reader r(data, kLimits);
+            Amf0Reader r(data, AmfLimits{kLimits.maxDepth, budget});
+            Spent spent{r, budget};
             auto method = r.readValue();
             if (!method) return fromReader(method.error());
             if (!method.value().isString()) return AmfError{"send message without a method name", base};
@@ -107,7 +120,8 @@ AmfResult<SharedObjectMessage> decodeSharedObjectMessage(std::string_view payloa
             break;
         }
         case SharedObjectEvent::Status: {
-            Amf0Reader r(data, kLimits);
+            Amf0Reader r(data, AmfLimits{kLimits.maxDepth, budget});
+            Spent spent{r, budget};
             while (!r.atEnd()) {
                 auto arg = r.readValue();
                 if (!arg) return fromReader(arg.error());

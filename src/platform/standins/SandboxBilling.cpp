@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -202,16 +203,13 @@ void SandboxBilling::poll() {
 
 void SandboxBilling::loadOwned() {
     owned_.clear();
-    std::ifstream in(storeFile_, std::ios::binary);
-    if (!in) return;  // nothing bought yet
-    std::string text(kMaxStoreFile + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxStoreFile) {
+    FileBytes file = readFileUpTo(storeFile_, kMaxStoreFile);
+    if (file.status == FileBytes::Status::TooLarge) {
         log::warning("billing", "sandbox store file too large, ignored");
         return;
     }
-    std::istringstream lines(text);
+    if (!file.ok()) return;  // nothing bought yet
+    std::istringstream lines(file.bytes);
     std::string line;
     int dropped = 0;
     while (std::getline(lines, line)) {

@@ -3,8 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <fstream>
-
+#include "platform/FileRead.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -78,12 +77,10 @@ std::optional<StoreSigner> StoreSigner::fromPemFile(const std::string& path, std
         if (error) *error = why;
         return std::nullopt;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return say("key file not readable");
-    std::string pem(kMaxKeyFile + 1, '\0');
-    in.read(pem.data(), static_cast<std::streamsize>(pem.size()));
-    pem.resize(static_cast<std::size_t>(in.gcount()));
-    if (pem.size() > kMaxKeyFile) return say("key file too large");
+    FileBytes file = readFileUpTo(path, kMaxKeyFile);
+    if (file.status == FileBytes::Status::TooLarge) return say("key file too large");
+    if (!file.ok()) return say("key file not readable");
+    std::string& pem = file.bytes;
     std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
     EVP_PKEY* pkey = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr;
     OPENSSL_cleanse(pem.data(), pem.size());
@@ -112,15 +109,8 @@ std::string StoreSigner::sign(std::string_view data) const {
 
 std::string loadStorePublicKey(const Settings& settings) {
     std::string path = settings.getPath("storePublicKey");
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMaxKeyFile + 1, '\0');
-    if (!path.empty() && in) {
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    } else {
-        text.clear();
-    }
-    if (text.empty() || text.size() > kMaxKeyFile || !readPublicKey(text)) {
+    std::string text = path.empty() ? std::string() : readFileUpTo(path, kMaxKeyFile).bytes;
+    if (text.empty() || !readPublicKey(text)) {
         log::warning("billing", "no usable store public key in the settings");
         return {};
     }

@@ -39,8 +39,10 @@ std::string describe(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of mem
 // Runs statements that return no rows we need.
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Reads one integer or text pragma; false on error (with the code in `rc`).
-bool pragmaInt(sqlite3* db, const char* sql, long long& value, int& rc) {
+// Runs a one-row query and hands its first column to `read`; false on error (with the code
+// in `rc`).
+template <typename Read>
+bool queryOne(sqlite3* db, const char* sql, int& rc, Read read) {
     Statement st(db, sql);
     if (!st) {
         rc = sqlite3_errcode(db);
@@ -48,23 +50,20 @@ bool pragmaInt(sqlite3* db, const char* sql, long long& value, int& rc) {
     }
     rc = sqlite3_step(st.stmt);
     if (rc != SQLITE_ROW) return false;
-    value = sqlite3_column_int64(st.stmt, 0);
+    read(st.stmt);
     rc = SQLITE_OK;
     return true;
 }
 
+bool pragmaInt(sqlite3* db, const char* sql, long long& value, int& rc) {
+    return queryOne(db, sql, rc, [&](sqlite3_stmt* stmt) { value = sqlite3_column_int64(stmt, 0); });
+}
+
 bool pragmaText(sqlite3* db, const char* sql, std::string& value, int& rc) {
-    Statement st(db, sql);
-    if (!st) {
-        rc = sqlite3_errcode(db);
-        return false;
-    }
-    rc = sqlite3_step(st.stmt);
-    if (rc != SQLITE_ROW) return false;
-    const unsigned char* t = sqlite3_column_text(st.stmt, 0);
-    value = t ? reinterpret_cast<const char*>(t) : "";
-    rc = SQLITE_OK;
-    return true;
+    return queryOne(db, sql, rc, [&](sqlite3_stmt* stmt) {
+        const unsigned char* t = sqlite3_column_text(stmt, 0);
+        value = t ? reinterpret_cast<const char*>(t) : "";
+    });
 }
 
 std::string utcStamp() {

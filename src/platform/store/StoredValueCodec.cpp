@@ -1,13 +1,17 @@
 #include "platform/store/StoredValueCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace platform {
 namespace {
 
 constexpr std::uint8_t kFormatVersion = 1;
+constexpr std::size_t kMaxReserve = 256;  // items set aside before they arrive
 
 enum Tag : std::uint8_t {
     kUndefined = 0,
@@ -182,11 +186,17 @@ private:
         return true;
     }
 
-    bool text(std::string& s) {
+    bool textView(std::string_view& s) {
         std::size_t n;
         if (!length(n)) return false;
-        s.assign(in_.substr(pos_, n));
+        s = in_.substr(pos_, n);
         pos_ += n;
+        return true;
+    }
+    bool text(std::string& s) {
+        std::string_view view;
+        if (!textView(view)) return false;
+        s.assign(view);
         return true;
     }
 
@@ -230,7 +240,9 @@ private:
                 // Every item takes at least one byte, so the count is bounded by what remains.
                 if (!length(count)) return false;
                 ValueArray items;
-                items.reserve(count);
+                // Nested arrays may each claim everything that remains: room grows with what
+                // arrives, not with what is claimed.
+                items.reserve(std::min<std::size_t>(count, kMaxReserve));
                 for (std::size_t i = 0; i < count; ++i) {
                     Value item;
                     if (!get(item, depth + 1)) return false;
@@ -248,12 +260,17 @@ private:
                 if (!length(count)) return false;
                 if (count > remaining() / 2) return fail("length beyond the end of the value");
                 if (count > limits_.maxObjectKeys) return fail("object with too many keys");
+                // Repeats are found by a set of views into the input: a search of the object
+                // per key would make an object of 4096 keys cost 8 million comparisons.
+                obj.reserve(std::min<std::size_t>(count, kMaxReserve));
+                std::unordered_set<std::string_view> keys;
+                keys.reserve(std::min<std::size_t>(count, kMaxReserve));
                 for (std::size_t i = 0; i < count; ++i) {
-                    std::string key;
+                    std::string_view key;
                     Value item;
-                    if (!text(key) || !get(item, depth + 1)) return false;
-                    if (obj.contains(key)) return fail("key repeated in an object");
-                    obj.set(std::move(key), std::move(item));
+                    if (!textView(key) || !get(item, depth + 1)) return false;
+                    if (!keys.insert(key).second) return fail("key repeated in an object");
+                    obj.append(std::string(key), std::move(item));
                 }
                 out = Value(std::move(obj));
                 return true;

@@ -2,27 +2,17 @@
 
 #include "platform/amf/Amf0Reader.h"
 #include "platform/amf/Amf0Writer.h"
+#include "platform/support/AmfVectors.h"
 #include "platform/support/HexBytes.h"
 
 using namespace platform;
-using testing_support::hexBytes;
-using testing_support::toHex;
+using namespace testing_support;
 
 namespace {
 
-struct Vector {
-    const char* name;
-    const char* hex;
-    Value value;
-    bool writerProducesIt;  // false where the form is read-only or the writer picks another
-};
+ValueObject typed(std::string className, ValueObject o) { return typedObject(std::move(className), std::move(o)); }
 
-ValueObject typed(std::string className, ValueObject o) {
-    o.className = std::move(className);
-    return o;
-}
-
-std::vector<Vector> vectors() {
+std::vector<AmfVector> vectors() {
     return {
         {"number", "00 3f f0 00 00 00 00 00 00", Value(1.0), true},
         {"negative number", "00 c0 5e dd 2f 1a 9f be 77", Value(-123.456), true},
@@ -51,28 +41,10 @@ std::vector<Vector> vectors() {
     };
 }
 
-TEST(Amf0, DecodesEveryMarkerAndConsumesExactlyItsBytes) {
-    for (const auto& v : vectors()) {
-        SCOPED_TRACE(v.name);
-        std::string bytes = hexBytes(v.hex) + "\x05";  // a second value after it
-        Amf0Reader reader(bytes);
-        auto r = reader.readValue();
-        ASSERT_TRUE(r.ok()) << r.error().describe();
-        EXPECT_EQ(r.value(), v.value);
-        EXPECT_EQ(reader.position(), bytes.size() - 1);
-        auto next = reader.readValue();
-        ASSERT_TRUE(next.ok());
-        EXPECT_TRUE(next.value().isNull());
-        EXPECT_TRUE(reader.atEnd());
-    }
-}
+TEST(Amf0, DecodesEveryMarkerAndConsumesExactlyItsBytes) { expectEachDecodesExactly<Amf0Reader>(vectors(), '\x05'); }
 
 TEST(Amf0, WritesEveryMarkerByteExactly) {
-    for (const auto& v : vectors()) {
-        if (!v.writerProducesIt) continue;
-        SCOPED_TRACE(v.name);
-        EXPECT_EQ(toHex(encodeAmf0(v.value)), toHex(hexBytes(v.hex)));
-    }
+    expectEachWritten(vectors(), [](const Value& v) { return encodeAmf0(v); });
 }
 
 TEST(Amf0, ExplicitWriters) {
@@ -112,13 +84,7 @@ TEST(Amf0, ValuesAmf0CannotHoldGoThroughAmf3) {
 }
 
 TEST(Amf0, RefusesBadInput) {
-    struct Case {
-        const char* name;
-        const char* hex;
-        const char* message;
-        std::size_t offset;
-    };
-    const Case cases[] = {
+    const std::vector<AmfRefusal> cases = {
         {"movie clip", "04", "movie clip", 0},
         {"record set", "0e", "record set", 0},
         {"object end alone", "09", "object end", 0},
@@ -130,13 +96,7 @@ TEST(Amf0, RefusesBadInput) {
         {"empty input", "", "end of data", 0},
         {"trailing bytes", "05 05", "trailing", 1},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto r = decodeAmf0(hexBytes(c.hex));
-        ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error().message.find(c.message), std::string::npos) << r.error().message;
-        EXPECT_EQ(r.error().offset, c.offset);
-    }
+    expectEachRefused(cases, [](std::string_view b) { return decodeAmf0(b); });
 }
 
 TEST(Amf0, NestingIsCappedAt64Levels) {
@@ -154,17 +114,7 @@ TEST(Amf0, NestingIsCappedAt64Levels) {
 }
 
 TEST(Amf0, AReferencedObjectCountsItsHeightWhereItIsPlaced) {
-    std::string tall;  // 63 levels of arrays, object 0 of the table
-    for (int i = 0; i < 63; ++i) tall += hexBytes("0a 00 00 00 01");
-    tall += hexBytes("05");
-    const std::string bytes = tall + hexBytes("0a 00 00 00 01 07 00 00") + hexBytes("0a 00 00 00 01 0a 00 00 00 01 07 00 00");
-    Amf0Reader reader(bytes);
-    EXPECT_TRUE(reader.readValue().ok());
-    auto fits = reader.readValue();  // 1 + 63 levels
-    EXPECT_TRUE(fits.ok()) << fits.error().describe();
-    auto r = reader.readValue();           // 2 + 63 levels
-    ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error().message.find("nesting"), std::string::npos);
+    expectReferencesCountTheirHeight<Amf0Reader>(hexBytes("0a 00 00 00 01"), hexBytes("05"), hexBytes("07 00 00"));
 }
 
 TEST(Amf0, ReferencesCannotMultiplyTheDecodedSizeWithoutBound) {

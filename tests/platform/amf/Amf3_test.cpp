@@ -2,27 +2,17 @@
 
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
+#include "platform/support/AmfVectors.h"
 #include "platform/support/HexBytes.h"
 
 using namespace platform;
-using testing_support::hexBytes;
-using testing_support::toHex;
+using namespace testing_support;
 
 namespace {
 
-struct Vector {
-    const char* name;
-    const char* hex;
-    Value value;
-    bool writerProducesIt;  // false where the form is read-only or the writer picks another
-};
+Value typed(std::string className, ValueObject o) { return Value(typedObject(std::move(className), std::move(o))); }
 
-Value typed(std::string className, ValueObject o) {
-    o.className = std::move(className);
-    return Value(std::move(o));
-}
-
-std::vector<Vector> vectors() {
+std::vector<AmfVector> vectors() {
     return {
         {"undefined", "00", Value(), true},
         {"null", "01", Value::null(), true},
@@ -77,28 +67,10 @@ std::vector<Vector> vectors() {
     };
 }
 
-TEST(Amf3, DecodesEveryMarkerAndConsumesExactlyItsBytes) {
-    for (const auto& v : vectors()) {
-        SCOPED_TRACE(v.name);
-        std::string bytes = hexBytes(v.hex) + "\x01";  // a second value after it
-        Amf3Reader reader(bytes);
-        auto r = reader.readValue();
-        ASSERT_TRUE(r.ok()) << r.error().describe();
-        EXPECT_EQ(r.value(), v.value);
-        EXPECT_EQ(reader.position(), bytes.size() - 1);
-        auto next = reader.readValue();
-        ASSERT_TRUE(next.ok());
-        EXPECT_TRUE(next.value().isNull());
-        EXPECT_TRUE(reader.atEnd());
-    }
-}
+TEST(Amf3, DecodesEveryMarkerAndConsumesExactlyItsBytes) { expectEachDecodesExactly<Amf3Reader>(vectors(), '\x01'); }
 
 TEST(Amf3, WritesEveryMarkerByteExactly) {
-    for (const auto& v : vectors()) {
-        if (!v.writerProducesIt) continue;
-        SCOPED_TRACE(v.name);
-        EXPECT_EQ(toHex(encodeAmf3(v.value)), toHex(hexBytes(v.hex)));
-    }
+    expectEachWritten(vectors(), [](const Value& v) { return encodeAmf3(v); });
 }
 
 TEST(Amf3, ExplicitWriters) {
@@ -114,13 +86,7 @@ TEST(Amf3, ExplicitWriters) {
 }
 
 TEST(Amf3, RefusesBadInput) {
-    struct Case {
-        const char* name;
-        const char* hex;
-        const char* message;
-        std::size_t offset;
-    };
-    const Case cases[] = {
+    const std::vector<AmfRefusal> cases = {
         {"dictionary", "11 03 00", "dictionary", 0},
         {"unknown marker", "12", "unknown AMF3 marker", 0},
         {"other externalizable class", "0a 07 07 46 6f 6f", "externalizable class \"Foo\"", 1},
@@ -137,13 +103,7 @@ TEST(Amf3, RefusesBadInput) {
         {"trailing bytes", "01 01", "trailing", 1},
         {"empty input", "", "end of data", 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto r = decodeAmf3(hexBytes(c.hex));
-        ASSERT_FALSE(r.ok());
-        EXPECT_NE(r.error().message.find(c.message), std::string::npos) << r.error().message;
-        EXPECT_EQ(r.error().offset, c.offset);
-    }
+    expectEachRefused(cases, [](std::string_view b) { return decodeAmf3(b); });
 }
 
 TEST(Amf3, NestingIsCappedAt64Levels) {
@@ -176,17 +136,7 @@ TEST(Amf3, NestingIsCappedAt64Levels) {
 }
 
 TEST(Amf3, AReferencedObjectCountsItsHeightWhereItIsPlaced) {
-    std::string tall;  // 63 levels of arrays, object 0 of the table
-    for (int i = 0; i < 63; ++i) tall += hexBytes("09 03 01");
-    tall += hexBytes("01");
-    const std::string bytes = tall + hexBytes("09 03 01 09 00") + hexBytes("09 03 01 09 03 01 09 00");
-    Amf3Reader reader(bytes);
-    EXPECT_TRUE(reader.readValue().ok());
-    auto fits = reader.readValue();  // 1 + 63 levels
-    EXPECT_TRUE(fits.ok()) << fits.error().describe();
-    auto r = reader.readValue();           // 2 + 63 levels
-    ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error().message.find("nesting"), std::string::npos);
+    expectReferencesCountTheirHeight<Amf3Reader>(hexBytes("09 03 01"), hexBytes("01"), hexBytes("09 00"));
 }
 
 TEST(Amf3, StringReferencesCannotMultiplyTheDecodedSizeWithoutBound) {

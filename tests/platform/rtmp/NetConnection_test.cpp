@@ -3,29 +3,20 @@
 // messages, and bad input from the server.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/Clock.h"
 #include "platform/amf/Amf0Reader.h"
 #include "platform/rtmp/NetConnection.h"
+#include "platform/support/RecordingClient.h"
 #include "platform/support/RtmpScriptedPeer.h"
 
 using namespace platform;
 using namespace rtmp_test;
+using testing_support::RecordingClient;
 
 namespace {
-
-// Records server calls; knows the names a table client would.
-class RecordingClient : public NamedMethods {
-public:
-    bool invoke(std::string_view name, const Value& args) override {
-        calls.emplace_back(std::string(name), args);
-        if (onCall) onCall(std::string(name));
-        return true;
-    }
-    std::vector<std::pair<std::string, Value>> calls;
-    std::function<void(const std::string&)> onCall;
-};
 
 std::vector<Value> amfValues(const Bytes& payload) {
     Amf0Reader r(payload);
@@ -152,7 +143,9 @@ TEST_F(NetConnectionTest, CallsBothWays) {
         if (m.type == 20 && m.payload.compare(0, 11, amfString("gataFunc")) == 0) ids.push_back(amfValues(m.payload)[1].toNumber());
     ASSERT_EQ(ids, (std::vector<double>{2, 3}));
 
-    // Answers come back to their responder: _result, then _error; an unknown id is ignored.
+    // Answers come back to their responder: _result, then _error; an unknown id is ignored,
+    // and so is one that is no number at all (NaN matches every key of an ordered map).
+    peer.send(command("_result", std::nan(""), amfNull(), amfNumber(7)));
     peer.send(command("_result", 2, amfNull(), amfNumber(42)) + command("_result", 99, amfNull(), amfNumber(1)) +
               command("_error", 3, amfNull(), amfObject({{"code", amfString("NetConnection.Call.Failed")}})));
     // A server call and a status the server sends on its own.

@@ -4,6 +4,7 @@
 
 #include "platform/rtmp/RtmpChunkReader.h"
 #include "platform/rtmp/RtmpChunkWriter.h"
+#include "platform/support/AllocationProbe.h"
 #include "platform/support/RtmpTestBytes.h"
 
 using namespace platform;
@@ -150,6 +151,18 @@ TEST(RtmpChunkReader, RejectsBadStreams) {
     EXPECT_FALSE(reader.setChunkSize(0x80000000u));
     EXPECT_FALSE(reader.setChunkSize(rtmp::kMaxChunkSize + 1));
     EXPECT_TRUE(reader.setChunkSize(rtmp::kMaxChunkSize));
+}
+
+TEST(RtmpChunkReader, ReassemblyCostFollowsTheMessageNotItsChunkCount) {
+    // 8192 chunks of 128 bytes: the work per chunk must not grow with what is already held.
+    const Bytes body = pattern(1u << 20);
+    const Bytes stream = chunked(3, 20, 0, 0, body);
+    RtmpChunkReader reader;
+    testing_support::AllocationProbe probe;
+    auto got = readAll(reader, stream, 4096);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].payload.size(), body.size());
+    EXPECT_LT(probe.totalBytes(), 16 * stream.size());
 }
 
 TEST(RtmpChunkWriter, WritesWhatAnIndependentDecoderReads) {

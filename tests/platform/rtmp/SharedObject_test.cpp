@@ -6,21 +6,14 @@
 #include "platform/amf/Amf0Reader.h"
 #include "platform/rtmp/NetConnection.h"
 #include "platform/rtmp/SharedObject.h"
+#include "platform/support/RecordingClient.h"
 #include "platform/support/RtmpScriptedPeer.h"
 
 using namespace platform;
 using namespace rtmp_test;
+using testing_support::RecordingClient;
 
 namespace {
-
-class Recorder : public NamedMethods {
-public:
-    bool invoke(std::string_view name, const Value& args) override {
-        calls.emplace_back(std::string(name), args);
-        return true;
-    }
-    std::vector<std::pair<std::string, Value>> calls;
-};
 
 // The events of the client's shared-object messages: (name, type, slot, value bytes).
 struct SentEvent {
@@ -76,7 +69,7 @@ protected:
     std::unique_ptr<NetConnection> nc;
     std::vector<std::string> codes;
     std::vector<std::vector<SharedObject::Change>> syncs;
-    Recorder client;
+    RecordingClient client;
 };
 
 std::vector<std::string> describe(const std::vector<SharedObject::Change>& changes) {
