@@ -31,6 +31,9 @@ TEST_F(StartupTest, FirstLaunchSignsInFirstThenSendsAGuestRequestWithEveryField)
     const auto& req = http.sent()[0];
     EXPECT_EQ(req.method, "POST");
     EXPECT_TRUE(req.url.rfind("https://services.test/gatewaypoker.php?rand=", 0) == 0) << req.url;
+    // Retries every 5 s must not pile up hung requests: each one ends by the client's time-out.
+    EXPECT_GT(req.timeoutMs, 0);
+    EXPECT_LE(req.timeoutMs, 30000);
 
     auto f = lastRequest();
     EXPECT_EQ(f.size(), 13u);
