@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "lobby/startup/ClientStartup.h"
 #include "platform/Log.h"
 #include "platform/RootBuilder.h"
 #include "platform/Runtime.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
         platform::log::error("main", "no window: " + error + " (try --headless)");
         return 1;
     }
+    lobby::registerClientStartup();
     platform::buildRoot(runtime, settings);
     runtime.run(switches->frames);
     if (!switches->screenshot.empty() && !runtime.saveScreenshot(switches->screenshot, &error)) {

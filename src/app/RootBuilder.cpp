@@ -7,6 +7,7 @@
 
 #include "app/AppRoot.h"
 #include "app/NavigationHooks.h"
+#include "app/RootExtension.h"
 #include "app/SceneServices.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
@@ -55,9 +56,22 @@ void buildRoot(Runtime& runtime, const Settings& settings) {
     auto services =
         app::SceneServices::install(hooks, {.sprite = nullptr, .files = player, .assetDir = settings.getPath("assetDir")});
     app::useSceneServices(hooks, *services);
-    auto root = app::AppRoot::create(env, hooks);
+    for (auto& ext : app::rootExtensions())
+        if (ext.beforeCreate) ext.beforeCreate(hooks, env, runtime);
+    auto root = app::AppRoot::create(env, std::move(hooks));
     runtime.stage().addChild(root);
     root->start();
+    for (auto& ext : app::rootExtensions())
+        if (ext.afterStart) ext.afterStart(root, services);
 }
 
 }  // namespace platform
+
+namespace app {
+
+std::vector<RootExtension>& rootExtensions() {
+    static std::vector<RootExtension> extensions;
+    return extensions;
+}
+
+}  // namespace app

@@ -40,8 +40,12 @@ class Gateway:
             fields = dict(req.query)
             self.peer.log.add("gateway", method=req.method, path=req.path, query=req.query, fields={})
         reply = self.peer.scenario.gateway_reply(req.path)
-        if reply is not None:
+        if reply is not None and reply.over_world is None:
             return await self._scripted(reply)
+        if reply is not None:
+            effect = await transport_effect(reply)
+            if effect is not None:
+                return effect
         handler = lookup_path(self.peer.world.gateway, req.path)
         if handler is None:
             return Response(404, "not found")
@@ -50,6 +54,13 @@ class Gateway:
         except Exception:  # noqa: BLE001 - a faulty world answers 500
             self.peer.log.exception('gateway')
             return Response(500, "world handler failed")
+        if reply is not None and isinstance(result, dict):
+            result = dict(result)
+            for key, value in reply.over_world.items():
+                if value is None:
+                    result.pop(key, None)
+                else:
+                    result[key] = str(value)
         return self._result(result)
 
     @staticmethod

@@ -37,7 +37,7 @@ class Reply:
     `reset` (close the socket without answering) and `hang` (never answer); `status` sends
     that HTTP status; `delay` waits that many seconds before any of it."""
 
-    KEYS = {"fields", "body", "bodyBase64", "file", "contentType", "value", "fault", "delay",
+    KEYS = {"fields", "overWorld", "body", "bodyBase64", "file", "contentType", "value", "fault", "delay",
             "status", "reset", "hang"}
 
     def __init__(self, data: dict, where: str, base_dir: str):
@@ -45,6 +45,12 @@ class Reply:
         self.fields = data.get("fields")
         if self.fields is not None and not isinstance(self.fields, dict):
             raise ScenarioError(f"{where}: fields must be an object")
+        # Fields laid over the world's own reply to the same request; null removes a key.
+        self.over_world = data.get("overWorld")
+        if self.over_world is not None and not isinstance(self.over_world, dict):
+            raise ScenarioError(f"{where}: overWorld must be an object")
+        if self.over_world is not None and self.fields is not None:
+            raise ScenarioError(f"{where}: fields and overWorld exclude each other")
         self.body: bytes | None = None
         if "body" in data:
             self.body = str(data["body"]).encode("utf-8")

@@ -39,6 +39,16 @@ class GatewayScenarioTest(PeerTestCase):
         status, body, ctype = await self.post("/usr/gallery/default300x250x2.jpg", None)
         self.assertEqual((status, body, ctype), (200, b"\xff\xd8\xff\xe0", "image/jpeg"))
 
+    async def test_fields_over_the_worlds_reply(self):
+        self.load_scenario({"gateway": {"/php/poker/getrooms.php": [
+            {"delay": 0.1, "overWorld": {"from": "both", "extra": 5, "errortxt": None}}]}})
+        reply = forms.decode((await self.post("/php/poker/getrooms.php"))[1])
+        self.assertEqual(reply, {"from": "both", "extra": "5"})
+        with self.assertRaises(ScenarioError):
+            Scenario({"gateway": {"/a.php": [{"fields": {}, "overWorld": {}}]}})
+        with self.assertRaises(ScenarioError):
+            Scenario({"gateway": {"/a.php": [{"overWorld": ["x"]}]}})
+
     async def test_transport_effects(self):
         self.load_scenario({"gateway": {
             "/slow.php": [{"delay": 0.3, "fields": {"errortxt": "ok"}}],

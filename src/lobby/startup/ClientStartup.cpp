@@ -1,0 +1,513 @@
+#include "lobby/startup/ClientStartup.h"
+
+#include "app/AppRoot.h"
+#include "app/NavigationHooks.h"
+#include "app/Scene.h"
+#include "app/SceneServices.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/display/TextField.h"
+#include "platform/net/CurlHttpClient.h"
+
+namespace lobby {
+
+using platform::Value;
+
+namespace {
+
+bool shownOn(const platform::DisplayObjectPtr& w) { return w && w->onStage(); }
+
+void toTop(const platform::DisplayObjectPtr& node) {
+    if (!node) return;
+    if (auto parent = node->parent()) parent->setChildIndex(node, parent->numChildren() - 1);
+}
+
+}  // namespace
+
+// The root and the scene as the flow sees them. Windows of other parts of the client are
+// reached by name, so a window that is not built yet costs one "no method" log line.
+class ClientStartup::ScenePorts final : public services::StartupScene {
+public:
+    explicit ScenePorts(ClientStartup& owner) : owner_(owner) {}
+
+    void startActionSoon(int periodMs) override {
+        if (auto r = owner_.root()) r->startActionSoon(periodMs);
+    }
+    void stopStartAction() override {
+        if (auto r = owner_.root(); r && r->startState.startAction) {
+            r->env().timers.cancel(r->startState.startAction);
+            r->startState.startAction = 0;
+        }
+    }
+    void stopResize() override {
+        if (auto r = owner_.root()) r->stopResize();
+    }
+    void addthread(const std::string& method, const Value& args) override {
+        if (auto r = owner_.root()) r->addthreadObj(owner_.flow_, method, args);
+    }
+    void showLoading() override {
+        if (auto* s = owner_.scene()) s->showLoading();
+    }
+    void hideLoading() override {
+        if (auto* s = owner_.scene()) s->hideLoading();
+    }
+    bool loadingShown() const override {
+        auto* s = owner_.scene();
+        return s && shownOn(s->windows.loading);
+    }
+    std::string statusText() const override {
+        auto* s = owner_.scene();
+        if (!s || !s->statInfo) return {};
+        return s->statInfo->isHtml() ? s->statInfo->htmlText() : s->statInfo->text();
+    }
+    void setStatus(const std::string& html) override {
+        if (auto* s = owner_.scene(); s && s->statInfo) s->statInfo->setHtmlText(html);
+    }
+    void showExitButton() override {
+        if (auto* s = owner_.scene(); s && s->uexit) {
+            s->uexit->setVisible(true);
+            toTop(s->uexit);
+        }
+    }
+    void addInformationWin(const services::InformationMessage& m) override {
+        auto* s = owner_.scene();
+        if (!s) return;
+        app::informationMessage message;
+        message.text = m.text;
+        message.id = m.id;
+        message.link1 = m.action1;
+        message.link2 = m.action2;
+        message.closePossible = m.closePossible;
+        message.text1 = m.label1;
+        message.text2 = m.label2;
+        message.code = m.code;
+        app::addInformationWin(*s, message);
+    }
+    void closeInformationWin() override {
+        auto* s = owner_.scene();
+        if (!s || !shownOn(s->windows.informationWin)) return;
+        s->windows.informationWin->removeFromParent();
+        s->windows.informationWin.reset();
+    }
+    void cleanVars() override {
+        if (auto* s = owner_.scene()) s->invoke("cleanVars", Value());
+    }
+    void cleanWindows() override {
+        auto* s = owner_.scene();
+        if (!s) return;
+        if (!s->invoke("cleanWindows", Value())) {
+            // Until the window manager is there, the menu and the information window go here.
+            if (owner_.menu_) owner_.menu_->remove();
+            closeInformationWin();
+        }
+    }
+    void closeLobbyAndTable() override {
+        // The connections' owners (room lobby, table) plug their links into the scene's services.
+        auto services = owner_.services_.lock();
+        if (!services) return;
+        const auto& l = services->links;
+        if (l.lobbyConnected && l.lobbyConnected() && l.closeLobby) l.closeLobby();
+        if (l.tableConnected && l.tableConnected() && l.closeTable) l.closeTable();
+    }
+    bool gameViewShown() const override {
+        auto* s = owner_.scene();
+        return s && shownOn(s->windows.joc);
+    }
+    bool tableOrRoomsShown() const override {
+        auto* s = owner_.scene();
+        return s && (shownOn(s->windows.tableWin) || shownOn(s->windows.joc) || shownOn(s->windows.camereWin));
+    }
+    void showPrizeNotice(double amount, const std::string& text) override {
+        if (auto* s = owner_.scene()) app::showPrizeNotice(*s, amount, text);
+    }
+    void raiseTopLayers() override {
+        auto* s = owner_.scene();
+        if (!s) return;
+        if (s->debuger && s->debuger->parent()) toTop(s->debuger);
+        if (shownOn(s->windows.wn)) toTop(s->windows.wn);
+    }
+    void raiseOverlayAndExit() override {
+        auto* s = owner_.scene();
+        if (!s) return;
+        if (shownOn(s->windows.loading)) toTop(s->windows.loading);
+        toTop(s->uexit);
+    }
+
+private:
+    ClientStartup& owner_;
+};
+
+// The windows of other screens (log-in, e-mail, profile) are scene methods that their parts fill.
+class ClientStartup::SceneWindows final : public services::LaterWindows {
+public:
+    explicit SceneWindows(ClientStartup& owner) : owner_(owner) {}
+    void loadProfilPage() override { call("loadProfilPage"); }
+    bool profileShown() const override {
+        auto* s = owner_.scene();
+        return s && shownOn(s->windows.profil);
+    }
+    void refreshProfilePage(const services::StartupFields&) override { call("refreshProfilePage"); }
+    void addLoginWin(const std::string& firstLine) override { call("addLoginWin", Value::array({firstLine})); }
+    void addEmailWin() override { call("addEmailWin"); }
+
+private:
+    void call(const char* name, const Value& args = Value()) {
+        if (auto* s = owner_.scene()) s->invoke(name, args);
+    }
+    ClientStartup& owner_;
+};
+
+// Until the online services are plugged in, the diagnostics log still restarts on the scene.
+class ClientStartup::SceneOnline final : public services::OnlineHooks {
+public:
+    explicit SceneOnline(ClientStartup& owner) : owner_(owner) {}
+    void initInfoReclama() override {
+        if (auto* s = owner_.scene()) s->initInfoReclama();
+    }
+
+private:
+    ClientStartup& owner_;
+};
+
+// Hands each call to the override when one is set, else to the scene's stand-in.
+class ClientStartup::OnlineRelay final : public services::OnlineHooks {
+public:
+    explicit OnlineRelay(ClientStartup& owner) : owner_(owner) {}
+    void pushInit() override { target().pushInit(); }
+    void initInfoReclama() override { target().initInfoReclama(); }
+    void reloadInventory() override { target().reloadInventory(); }
+    void setAlias(const std::string& u, double c, const std::string& l) override { target().setAlias(u, c, l); }
+    void StoreKitExample() override { target().StoreKitExample(); }
+    void showBanner() override { target().showBanner(); }
+
+private:
+    services::OnlineHooks& target() {
+        return owner_.onlineOverride_ ? *owner_.onlineOverride_ : static_cast<services::OnlineHooks&>(*owner_.online_);
+    }
+    ClientStartup& owner_;
+};
+
+std::shared_ptr<ClientStartup> ClientStartup::create(std::shared_ptr<platform::HttpClient> http) {
+    auto c = std::shared_ptr<ClientStartup>(new ClientStartup());
+    c->http_ = std::move(http);
+    return c;
+}
+
+app::Scene* ClientStartup::scene() const {
+    auto r = root();
+    return r ? r->scena().get() : nullptr;
+}
+
+void ClientStartup::install(app::AppHooks& hooks, const app::AppEnvironment& env) {
+    if (!http_) http_ = std::make_shared<platform::CurlHttpClient>(platform::CurlHttpClient::optionsFrom(env.settings));
+    gateway_ = std::make_unique<platform::Gateway>(*http_, env.settings);
+    std::weak_ptr<ClientStartup> self = weak_from_this();
+    hooks.root.startActionF = [self](app::AppRoot&) {
+        if (auto c = self.lock(); c && c->flow_) c->flow_->startActionF();
+    };
+    auto method = [self](auto call) {
+        return [self, call](app::Scene&, const Value& args) {
+            if (auto c = self.lock(); c && c->flow_) call(*c->flow_, args);
+        };
+    };
+    auto& m = hooks.scene.methods;
+    m["mobilInit"] = method([](services::StartupFlow& f, const Value&) { f.mobilInit(); });
+    m["getDATA"] = method([](services::StartupFlow& f, const Value&) { f.getDATA(); });
+    m["onIOError"] = method([](services::StartupFlow& f, const Value&) { f.onIOError(); });
+    m["logStatus"] = method([](services::StartupFlow& f, const Value& a) { f.logStatus(a.isArray() ? a[0].toText() : a.toText()); });
+}
+
+void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::shared_ptr<app::SceneServices> services) {
+    root_ = root;
+    services_ = std::move(services);
+    auto* s = scene();
+    if (!s) return;
+    auto& env = root->env();
+    const bool android = env.device.deviceMaker().find("Android") != std::string::npos;
+    ports_ = std::make_unique<ScenePorts>(*this);
+    online_ = std::make_unique<SceneOnline>(*this);
+    windows_ = std::make_unique<SceneWindows>(*this);
+    onlineRelay_ = std::make_unique<OnlineRelay>(*this);
+
+    MainMenuActions actions;
+    std::weak_ptr<ClientStartup> self = weak_from_this();
+    auto sceneCall = [self](const char* name) {
+        return [self, name] {
+            if (auto c = self.lock())
+                if (auto* sc = c->scene()) sc->invoke(name, Value());
+        };
+    };
+    actions.showLoading = [self] {
+        if (auto c = self.lock(); c && c->scene()) c->scene()->showLoading();
+    };
+    actions.showExitButton = [self] {
+        if (auto c = self.lock(); c && c->ports_) c->ports_->showExitButton();
+    };
+    for (auto [slot, name] : {std::pair{&actions.roomsInit, "roomsInit"}, {&actions.loadProfilPage, "loadProfilPage"},
+                              {&actions.tournamentsList, "getTournaments"}, {&actions.gogoTop, "gogoTop"},
+                              {&actions.getMessages, "getMessages"}, {&actions.ffriends, "ffriends"},
+                              {&actions.shopf, "shopf"}, {&actions.addLangWin, "addLangWin"},
+                              {&actions.addDemo, "addDemo"}, {&actions.addTrophyRoom, "addTrophyRoom"},
+                              {&actions.addRoata, "addRoata"}, {&actions.startReward, "startReward"}})
+        *slot = sceneCall(name);
+    actions.openLink = [&device = env.device](const std::string& url) { return device.openLink(url); };
+    actions.nextFrame = [&timers = env.timers](std::function<void()> call) { timers.once(0, std::move(call)); };
+    // The menu's notice is the scene's rateWindow with the actions of its four uses.
+    actions.makeNotice = [self, android]() -> std::shared_ptr<app::RateWindow> {
+        auto c = self.lock();
+        auto r = c ? c->root() : nullptr;
+        auto* sc = c ? c->scene() : nullptr;
+        if (!sc) return nullptr;
+        auto notice = app::makeRateWindow(*sc);
+        auto host = std::make_shared<app::MenuNoticeHost>();
+        std::weak_ptr<app::AppRoot> weakRoot = r;
+        auto sceneOf = [weakRoot]() -> app::Scene* {
+            auto rr = weakRoot.lock();
+            return rr ? rr->scena().get() : nullptr;
+        };
+        // The texts as the start-up holds them (the menu is built inside the reply's handling).
+        host->lang = [self](int i) {
+            auto c = self.lock();
+            return c ? c->fields_.lang(i) : std::string();
+        };
+        host->storeLinks = [weakRoot] {
+            auto rr = weakRoot.lock();
+            if (!rr) return app::StoreLinkParts{};
+            const auto& l = rr->storeLinks;
+            return app::StoreLinkParts{l.PLAY_APP_ID, l.PLAY_STORE_BASE_URI, l.PLAY_REVIEW, l.APPLE_APP_ID,
+                                       l.APP_STORE_BASE_URI};
+        };
+        host->android = android;
+        host->lastGameEndedFunc = [sceneOf] {
+            if (auto* s = sceneOf()) s->invoke("lastGameEndedFunc", Value());
+        };
+        host->returnToLastTable = [sceneOf] {
+            if (auto* s = sceneOf()) s->invoke("returnToLastTable", Value());
+        };
+        host->addToRateThreshold = [sceneOf](double step) {
+            if (auto* s = sceneOf()) {
+                s->balances.jocuriRateNr += step;
+                s->writeKey("jocuriRateNr", s->balances.jocuriRateNr);
+            }
+        };
+        host->openLink = [sceneOf](const std::string& url) {
+            if (auto* s = sceneOf()) s->env().device.openLink(url);
+        };
+        host->startReward = [sceneOf] {
+            if (auto* s = sceneOf()) s->invoke("startReward", Value());
+        };
+        app::initMenuNotice(*notice, host);
+        return notice;
+    };
+    // The menu's frame step reads and writes a few shared fields; only those are copied.
+    actions.syncIn = [self] {
+        auto c = self.lock();
+        auto* sc = c ? c->scene() : nullptr;
+        if (!sc) return;
+        auto& f = c->fields_;
+        f.balances.credits = sc->balances.credits;
+        f.balances.creditsBefore = sc->balances.creditsBefore;
+        f.balances.bonusTime = sc->balances.bonusTime;
+        f.switches.allowStopOn = sc->switches.allowStopOn;
+        f.identity.username = sc->identity.username;
+    };
+    actions.syncOut = [self] {
+        auto c = self.lock();
+        auto* sc = c ? c->scene() : nullptr;
+        if (!sc) return;
+        sc->balances.creditsBefore = c->fields_.balances.creditsBefore;
+        sc->balances.bonusTime = c->fields_.balances.bonusTime;
+    };
+
+    MainMenu::Hooks menuHooks;
+    menuHooks.parent = [self]() -> platform::ContainerPtr {
+        auto c = self.lock();
+        auto r = c ? c->root() : nullptr;
+        return r ? std::static_pointer_cast<platform::DisplayObjectContainer>(r->scena()) : nullptr;
+    };
+    menuHooks.offSetX = [self] {
+        auto c = self.lock();
+        auto r = c ? c->root() : nullptr;
+        return r ? r->fitting.offSetX : 0.0;
+    };
+    menuHooks.offSetY = [self] {
+        auto c = self.lock();
+        auto r = c ? c->root() : nullptr;
+        return r ? r->fitting.offSetY : 0.0;
+    };
+    menuHooks.animateWindow = [self](const platform::DisplayObjectPtr& w) {
+        if (auto c = self.lock())
+            if (auto* sc = c->scene()) {
+                sc->windows.firstwin = w;
+                if (auto services = c->services_.lock()) services->animateWindow(w);
+            }
+    };
+    menu_ = std::make_unique<MainMenu>(fields_, env.clock, MainMenuSettings::fromSettings(env.settings, android),
+                                       std::move(actions), s->shO, std::move(menuHooks));
+
+    auto config = services::StartupConfig::fromSettings(env.settings);
+    config.android = android;
+    config.tracing = root->config().debugBuild;
+    flow_ = std::make_shared<services::StartupFlow>(fields_, services::StartupPorts{*ports_, *menu_, *windows_, *onlineRelay_},
+                                                    std::move(config), env.clock, *gateway_, s->shO, env.credentials);
+    // The link of a server message in the status line opens only as an https address.
+    if (s->statInfo)
+        s->statInfo->addEventListener(platform::events::kLink, [&device = env.device](platform::Event& e) {
+            if (e.text.rfind("https://", 0) == 0)
+                device.openLink(e.text);
+            else
+                platform::log::warning("startup", "a status-line link that is no https address was not opened");
+        });
+    flow_->setStateSync([self] { if (auto c = self.lock()) c->pull(); }, [self] { if (auto c = self.lock()) c->push(); });
+    pull();
+}
+
+app::RootExtension ClientStartup::extension() {
+    auto self = shared_from_this();
+    app::RootExtension ext;
+    ext.beforeCreate = [self](app::AppHooks& hooks, const app::AppEnvironment& env, platform::Runtime& runtime) {
+        self->install(hooks, env);
+        std::weak_ptr<platform::HttpClient> http = self->http_;
+        runtime.addPoller([http] {
+            if (auto h = http.lock()) h->poll();
+        });
+    };
+    ext.afterStart = [self](const std::shared_ptr<app::AppRoot>& root, const std::shared_ptr<app::SceneServices>& services) {
+        self->attach(root, services);
+    };
+    return ext;
+}
+
+void ClientStartup::pull() {
+    auto r = root();
+    auto* s = scene();
+    if (!r || !s) return;
+    auto& f = fields_;
+    const auto& st = r->startState;
+    f.root.startRetrys = st.startRetrys;
+    f.root.STARTED = st.STARTED;
+    f.root.gotLogin = st.gotLogin;
+    f.root.playId = st.playId;
+    f.root.playName = st.playName;
+    f.root.iHaveUniqueId = st.iHaveUniqueId;
+    f.root.UniqueId = st.UniqueId;
+    f.root.versionNumber = r->config().versionNumber;
+    f.root.operatingSystem = r->config().operatingSystem;
+    const auto& id = s->identity;
+    f.identity.username = id.username;
+    f.identity.pass2 = id.pass2;
+    f.identity.useru = id.useru;
+    f.identity.limba = id.limba;
+    f.identity.thumb = id.thumb;
+    f.identity.blocked_users = id.blocked_users;
+    f.identity.isVip = id.isVip;
+    f.identity.stamp = id.stamp;
+    const auto& b = s->balances;
+    f.balances.credits = b.credits;
+    f.balances.creditsBefore = b.creditsBefore;
+    f.balances.creditsBeforeTour = b.creditsBeforeTour;
+    f.balances.bonus = b.bonus;
+    f.balances.jocuriJucate = b.jocuriJucate;
+    f.balances.jocuriRateNr = b.jocuriRateNr;
+    f.balances.numarJOCURI = b.numarJOCURI;
+    f.balances.biggestWIN = b.biggestWIN;
+    f.balances.trofeu = {b.trofeu1, b.trofeu2, b.trofeu3, b.trofeu4, b.trofeu5, b.trofeu6, b.trofeu7};
+    f.balances.bonusTime = b.bonusTime;
+    f.balances.itemBombPrice = b.itemBombPrice;
+    f.nav.NEXT_STEP = s->navigation.NEXT_STEP;
+    f.nav.pageIsWating = s->navigation.pageIsWating;
+    f.flags.GOTDATA = s->flags.GOTDATA;
+    f.flags.needToSendInfoReclama = s->flags.needToSendInfoReclama;
+    f.flags.sunetClick = s->flags.sunetClick;
+    f.flags.networkChangeDisconnect = s->flags.networkChangeDisconnect;
+    f.flags.isSilent = s->flags.isSilent;
+    f.flags.lastGameEnded = s->flags.lastGameEnded;
+    const auto& w = s->switches;
+    f.switches.arataRestoreBut = w.arataRestoreBut;
+    f.switches.timpIntreReclame = w.timpIntreReclame;
+    f.switches.messagesRefresh = w.messagesRefresh;
+    f.switches.firstWinBackTint = w.firstWinBackTint;
+    f.switches.firstWinBackVisible = w.firstWinBackVisible;
+    f.switches.allowStopOn = w.allowStopOn;
+    f.switches.preloadAds = w.preloadAds;
+    f.switches.errorNumber = w.errorNumber;
+    f.switches.lastCallToGateway = w.lastCallToGateway;
+    f.lists.langs = s->lists.langs;
+    f.lists.langs.resize(services::kLangSlots);
+    f.lists.lastReplyFromHandler1 = s->lists.lastReplyFromHandler1;
+    f.lists.useriMesaje = s->lists.useriMesaje;
+    f.lists.lastGameEndTime = s->table.lastGameEndTime;
+}
+
+void ClientStartup::push() {
+    auto r = root();
+    auto* s = scene();
+    if (!r || !s) return;
+    const auto& f = fields_;
+    auto& st = r->startState;
+    st.startRetrys = f.root.startRetrys;
+    st.STARTED = f.root.STARTED;
+    st.gotLogin = f.root.gotLogin;
+    st.playId = f.root.playId;
+    st.playName = f.root.playName;
+    st.iHaveUniqueId = f.root.iHaveUniqueId;
+    st.UniqueId = f.root.UniqueId;
+    auto& id = s->identity;
+    id.username = f.identity.username;
+    id.pass2 = f.identity.pass2;
+    id.useru = f.identity.useru;
+    id.limba = f.identity.limba;
+    id.thumb = f.identity.thumb;
+    id.blocked_users = f.identity.blocked_users;
+    id.isVip = f.identity.isVip;
+    id.stamp = f.identity.stamp;
+    auto& b = s->balances;
+    b.credits = f.balances.credits;
+    b.creditsBefore = f.balances.creditsBefore;
+    b.creditsBeforeTour = f.balances.creditsBeforeTour;
+    b.bonus = f.balances.bonus;
+    b.jocuriJucate = f.balances.jocuriJucate;
+    b.jocuriRateNr = f.balances.jocuriRateNr;
+    b.numarJOCURI = f.balances.numarJOCURI;
+    b.biggestWIN = f.balances.biggestWIN;
+    b.trofeu1 = f.balances.trofeu[0];
+    b.trofeu2 = f.balances.trofeu[1];
+    b.trofeu3 = f.balances.trofeu[2];
+    b.trofeu4 = f.balances.trofeu[3];
+    b.trofeu5 = f.balances.trofeu[4];
+    b.trofeu6 = f.balances.trofeu[5];
+    b.trofeu7 = f.balances.trofeu[6];
+    b.bonusTime = f.balances.bonusTime;
+    b.itemBombPrice = f.balances.itemBombPrice;
+    s->navigation.NEXT_STEP = f.nav.NEXT_STEP;
+    s->navigation.pageIsWating = f.nav.pageIsWating;
+    s->flags.GOTDATA = f.flags.GOTDATA;
+    s->flags.needToSendInfoReclama = f.flags.needToSendInfoReclama;
+    s->flags.sunetClick = f.flags.sunetClick;
+    s->flags.networkChangeDisconnect = f.flags.networkChangeDisconnect;
+    s->flags.isSilent = f.flags.isSilent;
+    s->flags.lastGameEnded = f.flags.lastGameEnded;
+    auto& w = s->switches;
+    w.arataRestoreBut = f.switches.arataRestoreBut;
+    w.timpIntreReclame = f.switches.timpIntreReclame;
+    w.messagesRefresh = f.switches.messagesRefresh;
+    w.firstWinBackTint = f.switches.firstWinBackTint;
+    w.firstWinBackVisible = f.switches.firstWinBackVisible;
+    w.allowStopOn = f.switches.allowStopOn;
+    w.preloadAds = f.switches.preloadAds;
+    w.errorNumber = f.switches.errorNumber;
+    w.lastCallToGateway = f.switches.lastCallToGateway;
+    s->lists.langs = f.lists.langs;
+    s->lists.lastReplyFromHandler1 = f.lists.lastReplyFromHandler1;
+    s->lists.useriMesaje = f.lists.useriMesaje;
+    if (menu_ && menu_->firstwin()) s->windows.firstwin = menu_->firstwin();
+}
+
+void registerClientStartup() {
+    static std::shared_ptr<ClientStartup> startup;
+    if (startup) return;
+    startup = ClientStartup::create();
+    app::rootExtensions().push_back(startup->extension());
+}
+
+}  // namespace lobby

@@ -1,0 +1,282 @@
+// The start action and the start-up request: sign-in, guest identity, the request's fields,
+// retries, the information window, replays and the 10-second refresh gate.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/Log.h"
+#include "services/support/StartupFakes.h"
+
+namespace services::testing {
+namespace {
+
+using platform::Value;
+
+TEST_F(StartupTest, FirstLaunchSignsInFirstThenSendsAGuestRequestWithEveryField) {
+    shO->data.set("infoReclama", "#init@123");
+    fire();
+    EXPECT_TRUE(fields->root.gotLogin);
+    EXPECT_EQ(fields->root.playId, "0");
+    EXPECT_EQ(scene.cleanVarsCalls, 0) << "the first firing only signs in";
+    EXPECT_TRUE(scene.pending.empty());
+
+    fire();
+    EXPECT_EQ(fields->nav.NEXT_STEP, "mobilinit");
+    EXPECT_EQ(scene.cleanVarsCalls, 1);
+    EXPECT_EQ(scene.startActionMs, 5000) << "no kept reply: the start action repeats the request";
+    EXPECT_TRUE(scene.loading);
+    EXPECT_TRUE(http.sent().empty()) << "the request leaves one frame later";
+    scene.frame();
+    ASSERT_EQ(http.sent().size(), 1u);
+    const auto& req = http.sent()[0];
+    EXPECT_EQ(req.method, "POST");
+    EXPECT_TRUE(req.url.rfind("https://services.test/gatewaypoker.php?rand=", 0) == 0) << req.url;
+    // Retries every 5 s must not pile up hung requests: each one ends by the client's time-out.
+    EXPECT_GT(req.timeoutMs, 0);
+    EXPECT_LE(req.timeoutMs, 30000);
+
+    auto f = lastRequest();
+    EXPECT_EQ(f.size(), 13u);
+    EXPECT_TRUE(std::regex_match(f["cod"], std::regex("play([0-9][a-tx-z]){4}"))) << f["cod"];
+    EXPECT_TRUE(std::regex_match(f["parola"], std::regex("([0-9][a-tx-z]){4}"))) << "a password of four pairs";
+    EXPECT_EQ(f["userNou"], "1");
+    EXPECT_EQ(f["infoReclama"], "#init@123");
+    EXPECT_EQ(f["uniqueid"], "nu");
+    EXPECT_EQ(f["lastSeenAt"], "t03");
+    EXPECT_EQ(f["lang"], "en");
+    EXPECT_EQ(f["operatingSystem"], "android");
+    EXPECT_EQ(f["nolangs"], "0");
+    EXPECT_EQ(f["playId"], "0");
+    EXPECT_EQ(f["playName"], "0");
+    EXPECT_EQ(f["joc"], "poker");
+    EXPECT_EQ(f["version"], "144");
+    EXPECT_EQ(online.infoReclamaInits, 1);
+    EXPECT_EQ(credentials.entries().at("pass2"), f["parola"]) << "the password is stored at once";
+    EXPECT_FALSE(shO->data.has("uname2")) << "the name waits for a reply with parola";
+    EXPECT_EQ(shO->data["limba2"].toText(), "en");
+    EXPECT_EQ(shO->data["jocuri"].toNumber(), 1);
+}
+
+TEST_F(StartupTest, AReplyWithoutParolaGivesANewGuestAndLaterRequestsSendNoLog) {
+    shO->data.set("infoReclama", "#init@1");
+    launchAndAnswer(goodReply());
+    std::string first = requestFields(0)["cod"];
+    flow->mobilInit();
+    scene.frame();
+    auto second = lastRequest();
+    EXPECT_NE(second["cod"], first);
+    EXPECT_EQ(second["userNou"], "1");
+    EXPECT_EQ(second["infoReclama"], "");
+}
+
+TEST_F(StartupTest, AReplyWithParolaKeepsTheIdentityForTheNextRequest) {
+    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
+    EXPECT_EQ(shO->data["uname2"].toText(), "play1a2b3c4d");
+    EXPECT_EQ(credentials.entries().at("pass2"), "9z8y7x6w");
+    flow->mobilInit();
+    scene.frame();
+    auto next = lastRequest();
+    EXPECT_EQ(next["cod"], "play1a2b3c4d");
+    EXPECT_EQ(next["parola"], "9z8y7x6w");
+    EXPECT_EQ(next["userNou"], "0");
+    auto kept = store.flushed("tolvarinec2")["lastReplyFromHandler2"];
+    EXPECT_TRUE(kept["fromCache"].boolOr(false));
+    EXPECT_FALSE(kept["dt"].has("parola")) << "the stored reply never holds the password";
+}
+
+TEST_F(StartupTest, TheStartActionStopsAtStepFiveWhileThePlayIdIsUnset) {
+    fields->root.gotLogin = true;  // signed in, but no play id came
+    fire();
+    fire();
+    EXPECT_EQ(scene.cleanVarsCalls, 0);
+    EXPECT_TRUE(scene.pending.empty());
+    EXPECT_EQ(scene.startActionMs, 0) << "the timer was stopped";
+}
+
+TEST_F(StartupTest, TheFourthRequestOfASequenceBringsTheInformationWindow) {
+    fire();  // sign-in
+    for (int request = 1; request <= 5; ++request) {
+        fire();
+        scene.frame();
+        EXPECT_EQ(http.sent().size(), static_cast<std::size_t>(request));
+        EXPECT_EQ(scene.info.size(), request < 4 ? 0u : static_cast<std::size_t>(request - 3)) << "request " << request;
+    }
+    const auto& m = scene.info.back();
+    EXPECT_EQ(m.text.toText(), kNoServersText);
+    EXPECT_EQ(m.id.toNumber(), 9595959);
+    EXPECT_EQ(m.action1.toNumber(), 0);
+    EXPECT_EQ(m.action2.toNumber(), 3);
+    EXPECT_EQ(m.closePossible.toNumber(), 0);
+    EXPECT_EQ(m.label1.toNumber(), 0);
+    EXPECT_EQ(m.label2.toText(), "OK");
+    EXPECT_FALSE(scene.loading) << "the window replaces the overlay";
+    EXPECT_GT(scene.exitShown, 0);
+}
+
+TEST_F(StartupTest, ATransportFailureShowsTheStatusLineAndRetriesAfterThreeSeconds) {
+    fire();
+    fire();
+    scene.frame();
+    ASSERT_TRUE(http.fail("connection refused"));
+    scene.frame();
+    EXPECT_EQ(scene.status, kNoServersText);
+    EXPECT_FALSE(scene.loading);
+    EXPECT_EQ(scene.exitShown, 1);
+    EXPECT_EQ(scene.startActionMs, 3000);
+    // The next retry keeps the overlay hidden while the status line holds the message.
+    fire();
+    scene.frame();
+    EXPECT_FALSE(scene.loading);
+}
+
+TEST_F(StartupTest, AFailedRefreshAfterAReplayStaysSilent) {
+    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
+    clock.advance(11000);
+    flow->mobilInit();  // replay, then the refresh request
+    scene.frame();
+    ASSERT_EQ(http.open().size(), 1u);
+    ASSERT_TRUE(menu.present);
+    http.fail("timed out");
+    EXPECT_EQ(scene.status, "");
+    EXPECT_TRUE(menu.present);
+}
+
+TEST_F(StartupTest, TwoReturnsWithinTenSecondsRebuildTwiceAndRefreshOnce) {
+    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
+    ASSERT_EQ(menu.builds, 1);
+    clock.advance(11000);
+    flow->mobilInit();
+    scene.frame();
+    clock.advance(4000);
+    flow->mobilInit();
+    scene.frame();
+    EXPECT_EQ(menu.builds, 3) << "each return rebuilds the menu from the kept reply at once";
+    EXPECT_EQ(http.sent().size(), 2u) << "only the first return sends a refresh";
+    clock.advance(7000);
+    flow->mobilInit();
+    scene.frame();
+    EXPECT_EQ(http.sent().size(), 3u) << "more than 10 s after the last refresh";
+}
+
+TEST_F(StartupTest, TheProfilePageWaitsForAFreshReply) {
+    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
+    fields->nav.pageIsWating = "profil";
+    flow->mobilInit();
+    EXPECT_TRUE(scene.loading) << "no replay: the overlay shows until the reply";
+    EXPECT_EQ(menu.builds, 1);
+    scene.frame();
+    answer(goodReply());
+    EXPECT_EQ(windows.profilePages, 1);
+    EXPECT_EQ(fields->nav.pageIsWating, "");
+    EXPECT_EQ(menu.builds, 1) << "the profile page opens instead of the menu";
+}
+
+TEST_F(StartupTest, TheDeviceKeyIsSentInItsRunOnly) {
+    launchAndAnswer(with(with(goodReply(), "parola", "9z8y7x6w"), "authKey", "k-123456"));
+    flow->mobilInit();
+    clock.advance(11000);
+    flow->mobilInit();
+    scene.frame();
+    EXPECT_EQ(lastRequest()["uniqueid"], "k-123456");
+    EXPECT_FALSE(store.flushed("tolvarinec2")["lastReplyFromHandler2"]["dt"].has("authKey"));
+    newRun();
+    fire();
+    fire();
+    scene.frame();
+    EXPECT_EQ(lastRequest()["uniqueid"], "nu");
+}
+
+TEST_F(StartupTest, ASecondLaunchReplaysTheStoredReplyAtOnceThenRefreshes) {
+    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
+    newRun();
+    ASSERT_TRUE(fields->flags.GOTDATA);
+    fire();
+    fire();
+    EXPECT_EQ(menu.builds, 1) << "built from the stored reply before any request";
+    EXPECT_EQ(menu.bar1, "play1a2b3c4d");
+    EXPECT_EQ(fields->balances.credits, 25000) << "the first replay of a run takes the balances";
+    scene.frame();
+    EXPECT_FALSE(scene.loading);
+    ASSERT_EQ(http.open().size(), 1u);
+    answer(with(goodReply(), "credits", "26000"));
+    EXPECT_EQ(menu.refreshes, 1) << "the refresh is handled in refresh mode";
+    EXPECT_EQ(menu.builds, 1);
+    EXPECT_EQ(fields->balances.credits, 26000);
+}
+
+TEST_F(StartupTest, TwoCompletionsInOneFrameLeaveOnlyTheLaterReply) {
+    fire();
+    fire();
+    scene.frame();
+    fire();  // a retry: a second request in flight
+    scene.frame();
+    ASSERT_EQ(http.open().size(), 2u);
+    http.respondBody(200, encodeReply(with(goodReply(), "credits", "1")));
+    http.respondBody(200, encodeReply(with(goodReply(), "credits", "2")));
+    ASSERT_EQ(scene.pending.size(), 1u);
+    scene.frame();
+    EXPECT_EQ(fields->balances.credits, 2);
+}
+
+TEST_F(StartupTest, TheSharedFailureRuleAlwaysShowsTheMessage) {
+    scene.loading = true;
+    flow->onIOError();
+    scene.frame();
+    EXPECT_EQ(fields->switches.errorNumber, 11);
+    EXPECT_EQ(scene.status, kNoServersText);
+    EXPECT_FALSE(scene.loading);
+    EXPECT_EQ(scene.exitShown, 1);
+}
+
+TEST_F(StartupTest, LogStatusNeverWritesThePasswordOrTheDeviceKey) {
+    std::vector<std::string> lines;
+    platform::log::setLevel(platform::log::Level::Debug);
+    platform::log::setSink([&](platform::log::Level, std::string_view line) { lines.emplace_back(line); });
+    config.debugAccounts = {"play1a2b3c4d"};
+    newRun();
+    launchAndAnswer(with(with(goodReply(), "parola", "9z8y7x6w"), "authKey", "devkey-77"));
+    scene.status.clear();
+    flow->logStatus("sent parola=9z8y7x6w uniqueid=devkey-77");
+    platform::log::resetSink();
+    platform::log::setLevel(platform::log::Level::Info);
+    EXPECT_EQ(scene.status, " #sent parola=*** uniqueid=***");
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.find("9z8y7x6w"), std::string::npos) << l;
+        EXPECT_EQ(l.find("devkey-77"), std::string::npos) << l;
+    }
+}
+
+TEST_F(StartupTest, LogStatusLeavesTheStatusLineAloneForOtherAccounts) {
+    launchAndAnswer(goodReply());
+    scene.status = "x";
+    flow->logStatus("trace");
+    EXPECT_EQ(scene.status, "x");
+}
+
+TEST_F(StartupTest, ATournamentBalanceIsRestoredByTheRestart) {
+    fields->balances.credits = 40;
+    fields->balances.creditsBeforeTour = 5000;
+    flow->mobilInit();
+    EXPECT_EQ(fields->balances.credits, 5000);
+    EXPECT_EQ(fields->balances.creditsBefore, 5000);
+    EXPECT_EQ(fields->balances.creditsBeforeTour, kNoTourCredits);
+}
+
+}  // namespace
+}  // namespace services::testing
+
+namespace services::testing {
+namespace {
+
+TEST_F(StartupTest, StateIsSyncedOnceAroundEachOutsideEntry) {
+    int before = 0, after = 0;
+    flow->setStateSync([&] { ++before; }, [&] { EXPECT_EQ(++after, before); });
+    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
+    // Firings (2), the request frame, the completion and the reply frame: nested calls
+    // (mobilInit -> getDATA, the reply handler's own steps) sync once.
+    EXPECT_EQ(before, 5);
+    EXPECT_EQ(after, 5);
+}
+
+}  // namespace
+}  // namespace services::testing
