@@ -256,6 +256,10 @@ void OnlineServices::pushInit() {
     if (push_) push_->initIt();
 }
 
+void OnlineServices::initInfoReclama() {
+    if (auto* sc = scene()) sc->initInfoReclama();
+}
+
 void OnlineServices::log(const std::string& text) {
     auto* sc = scene();
     if (!sc || !sc->debuger) return;

@@ -23,6 +23,7 @@
 #include "services/Lead.h"
 #include "services/PushClass.h"
 #include "services/ShopWindow.h"
+#include "services/startup/StartupPorts.h"
 
 namespace app {
 class AppRoot;
@@ -32,7 +33,7 @@ class SceneServices;
 
 namespace services {
 
-class OnlineServices {
+class OnlineServices : public OnlineHooks {
 public:
     struct Platform {
         platform::AdMediation& ads;
@@ -45,7 +46,7 @@ public:
     };
 
     explicit OnlineServices(Platform platform);
-    ~OnlineServices();
+    ~OnlineServices() override;
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;
 
@@ -58,14 +59,16 @@ public:
     void poll();
 
     // The root's operations.
-    void StoreKitExample();
+    void StoreKitExample() override;
     void purchaseSpell(const std::string& productId);
-    void reloadInventory();
-    void showBanner();
-    void setAlias(const std::string& user, double credits, const std::string& limba);
+    void reloadInventory() override;
+    void showBanner() override;
+    void setAlias(const std::string& user, double credits, const std::string& limba) override;
+    // The diagnostics log restarts (the first start-up request of a run sent it).
+    void initInfoReclama() override;
     // `appRoot.log`: the purchase log in the scene's debug field.
     void log(const std::string& text);
-    void pushInit();
+    void pushInit() override;
     // The scene's operations.
     void goLead();
     bool adTimeAllowed(bool mark = false);

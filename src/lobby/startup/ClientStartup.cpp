@@ -430,6 +430,7 @@ void ClientStartup::pull() {
     f.switches.firstWinBackVisible = w.firstWinBackVisible;
     f.switches.allowStopOn = w.allowStopOn;
     f.switches.preloadAds = w.preloadAds;
+    f.flags.arataLead = w.arataLead;
     f.switches.errorNumber = w.errorNumber;
     f.switches.lastCallToGateway = w.lastCallToGateway;
     f.lists.langs = s->lists.langs;
@@ -495,6 +496,7 @@ void ClientStartup::push() {
     w.firstWinBackVisible = f.switches.firstWinBackVisible;
     w.allowStopOn = f.switches.allowStopOn;
     w.preloadAds = f.switches.preloadAds;
+    w.arataLead = f.flags.arataLead;
     w.errorNumber = f.switches.errorNumber;
     w.lastCallToGateway = f.switches.lastCallToGateway;
     s->lists.langs = f.lists.langs;
