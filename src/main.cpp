@@ -12,6 +12,7 @@
 #include <string>
 
 #include "lobby/startup/ClientStartup.h"
+#include "services/OnlineServices.h"
 #include "platform/Log.h"
 #include "platform/RootBuilder.h"
 #include "platform/Runtime.h"
@@ -125,7 +126,7 @@ int main(int argc, char** argv) {
         platform::log::error("main", "no window: " + error + " (try --headless)");
         return 1;
     }
-    lobby::registerClientStartup();
+    lobby::registerClientStartup(services::registerOnlineServices(settings, runtime.clock()));
     platform::buildRoot(runtime, settings);
     runtime.run(switches->frames);
     if (!switches->screenshot.empty() && !runtime.saveScreenshot(switches->screenshot, &error)) {

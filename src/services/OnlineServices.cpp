@@ -7,7 +7,13 @@
 #include "platform/Log.h"
 #include "platform/display/TextField.h"
 #include "platform/standins/StoreSignature.h"
+#include "app/RootExtension.h"
 #include "app/SceneServices.h"
+#include "platform/Runtime.h"
+#include "platform/net/CurlHttpClient.h"
+#include "platform/standins/LocalAdMediation.h"
+#include "platform/standins/LocalPushProvider.h"
+#include "platform/standins/SandboxBilling.h"
 #include "services/AdvertScene.h"
 
 namespace services {
@@ -294,6 +300,45 @@ void OnlineServices::advertActivated() {
 
 void OnlineServices::advertDeactivated() {
     if (lead_) lead_->deactivated();
+}
+
+namespace {
+
+struct DesktopOnline {
+    DesktopOnline(const platform::Settings& settings, const platform::Clock& clock)
+        : ads(settings),
+          billing(settings, clock),
+          http(platform::CurlHttpClient::optionsFrom(settings)),
+          credentials(platform::makeCredentialStore()),
+          online({ads, billing, push, http, *credentials, clock, settings}) {}
+    platform::LocalAdMediation ads;
+    platform::SandboxBilling billing;
+    platform::LocalPushProvider push;
+    platform::CurlHttpClient http;
+    std::unique_ptr<platform::CredentialStore> credentials;
+    OnlineServices online;
+};
+
+}  // namespace
+
+OnlineServices* registerOnlineServices(const platform::Settings& settings, const platform::Clock& clock) {
+    static std::unique_ptr<DesktopOnline> desktop;
+    if (desktop) return &desktop->online;
+    desktop = std::make_unique<DesktopOnline>(settings, clock);
+    DesktopOnline* d = desktop.get();
+    app::RootExtension ext;
+    ext.beforeCreate = [d](app::AppHooks& hooks, const app::AppEnvironment&, platform::Runtime& runtime) {
+        d->online.install(hooks);
+        runtime.addPoller([d] {
+            d->http.poll();
+            d->online.poll();
+        });
+    };
+    ext.afterStart = [d](const std::shared_ptr<app::AppRoot>&, const std::shared_ptr<app::SceneServices>& scene) {
+        if (scene) d->online.link(*scene);
+    };
+    app::rootExtensions().push_back(std::move(ext));
+    return &d->online;
 }
 
 }  // namespace services

@@ -103,3 +103,13 @@ private:
 };
 
 }  // namespace services
+
+namespace services {
+
+// The desktop's online services for the client program: the advert panel's mediation, the
+// billing sandbox, the local push provider and an HTTPS client of their own, registered as a
+// root extension (hooks before the root is made, the lifecycle link after its start).
+// Call once, before the root is built; the result lives for the whole program.
+OnlineServices* registerOnlineServices(const platform::Settings& settings, const platform::Clock& clock);
+
+}  // namespace services

@@ -505,10 +505,11 @@ void ClientStartup::push() {
     if (menu_ && menu_->firstwin()) s->windows.firstwin = menu_->firstwin();
 }
 
-void registerClientStartup() {
+void registerClientStartup(services::OnlineHooks* online) {
     static std::shared_ptr<ClientStartup> startup;
     if (startup) return;
     startup = ClientStartup::create();
+    startup->setOnline(online);
     app::rootExtensions().push_back(startup->extension());
 }
 

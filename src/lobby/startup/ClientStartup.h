@@ -75,6 +75,7 @@ private:
 };
 
 // Registers the start-up with the root builder; main calls it once before building the root.
-void registerClientStartup();
+// `online`: the online services the start-up calls (none: the scene's stand-in).
+void registerClientStartup(services::OnlineHooks* online = nullptr);
 
 }  // namespace lobby
