@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "platform/Value.h"
 #include "platform/amf/AmfResult.h"
@@ -51,6 +54,32 @@ inline bool sameValue(const platform::Value& a, const platform::Value& b) {
 [[noreturn]] inline void roundTripFailed(const char* what) {
     std::fprintf(stderr, "round trip changed the value: %s\n", what);
     std::abort();
+}
+
+// Decodes a sequence of values with one reader context; whatever decoded must encode with
+// one writer context and decode back to the same values.
+template <class Reader, class Writer>
+int roundTripValues(const std::uint8_t* data, std::size_t size) {
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    Reader reader(bytes, fuzzLimits());
+    std::vector<platform::Value> values;
+    while (!reader.atEnd() && values.size() < 64) {
+        auto r = reader.readValue();
+        if (!r) break;
+        values.push_back(std::move(r).value());
+    }
+    if (values.empty()) return 0;
+
+    Writer writer;
+    for (const auto& v : values) writer.writeValue(v);
+    Reader again(writer.bytes(), fuzzLimits(2));
+    for (const auto& v : values) {
+        auto r = again.readValue();
+        if (!r) roundTripFailed(r.error().describe().c_str());
+        if (!sameValue(r.value(), v)) roundTripFailed("different value");
+    }
+    if (!again.atEnd()) roundTripFailed("bytes left over");
+    return 0;
 }
 
 }  // namespace fuzz_support

@@ -1,33 +1,10 @@
-// Fuzz target: AMF3 values. Decodes a sequence of values in one context; what decodes must
-// encode (in one writer context) and decode back to the same values.
+// Fuzz target: AMF3 values, in one reader and one writer context. What decodes must encode and decode back to the same values.
 #include <cstdint>
-#include <string_view>
 
 #include "AmfFuzzSupport.h"
 #include "platform/amf/Amf3Reader.h"
 #include "platform/amf/Amf3Writer.h"
 
-using namespace platform;
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    Amf3Reader reader(bytes, fuzz_support::fuzzLimits());
-    std::vector<Value> values;
-    while (!reader.atEnd() && values.size() < 64) {
-        auto r = reader.readValue();
-        if (!r) break;
-        values.push_back(std::move(r).value());
-    }
-    if (values.empty()) return 0;
-
-    Amf3Writer writer;
-    for (const auto& v : values) writer.writeValue(v);
-    Amf3Reader again(writer.bytes(), fuzz_support::fuzzLimits(2));
-    for (const auto& v : values) {
-        auto r = again.readValue();
-        if (!r) fuzz_support::roundTripFailed(r.error().describe().c_str());
-        if (!fuzz_support::sameValue(r.value(), v)) fuzz_support::roundTripFailed("different value");
-    }
-    if (!again.atEnd()) fuzz_support::roundTripFailed("bytes left over");
-    return 0;
+    return fuzz_support::roundTripValues<platform::Amf3Reader, platform::Amf3Writer>(data, size);
 }
