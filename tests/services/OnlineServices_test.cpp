@@ -32,6 +32,12 @@ protected:
         root->start();
         runtime.addPoller([this] { online.poll(); });
     }
+    // The stage would otherwise keep the root, and with it the advert object, alive past the
+    // fake services it listens to (members die in reverse order, the runtime last).
+    void TearDown() override {
+        runtime.stage().removeChild(root);
+        root.reset();
+    }
     app::Scene& scene() { return *root->scena(); }
     std::string diagnostics() { return scene().shO->data.text("infoReclama"); }
 
