@@ -1,5 +1,8 @@
 #include "e2e/support/Json.h"
 
+#include "platform/display/HtmlText.h"
+#include "services/JsonText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -72,23 +75,6 @@ private:
         return platform::Value(d);
     }
 
-    static void appendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
 
     std::optional<unsigned> hex4() {
         if (pos_ + 4 > s_.size()) return std::nullopt;
@@ -140,7 +126,7 @@ private:
                         }
                         *cp = 0x10000 + ((*cp - 0xD800) << 10) + (*low - 0xDC00);
                     }
-                    appendUtf8(out, *cp);
+                    platform::appendUtf8(out, *cp);
                     break;
                 }
                 default:
@@ -214,27 +200,7 @@ private:
     std::string error_;
 };
 
-void writeString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
+void writeString(std::string& out, const std::string& s) { out += services::json::quote(s); }
 
 void write(std::string& out, const platform::Value& v) {
     using T = platform::Value::Type;
