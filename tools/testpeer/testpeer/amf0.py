@@ -8,35 +8,17 @@ import math
 import struct
 
 from . import amf3
-from .amf_types import (MAX_DEPTH, UNDEFINED, AmfDate, AmfError, AmfObject, AmfXml, EcmaArray,
-                        UndefinedType)
+from .amf_types import (MAX_DEPTH, UNDEFINED, AmfDate, AmfError, AmfObject, AmfXml, ByteReader,
+                        EcmaArray, UndefinedType)
 
 NUMBER, BOOLEAN, STRING, OBJECT, MOVIECLIP, NULL, UNDEFINED_M, REFERENCE, ECMA_ARRAY, OBJECT_END, \
     STRICT_ARRAY, DATE, LONG_STRING, UNSUPPORTED, RECORDSET, XML_DOC, TYPED_OBJECT, AVMPLUS = range(0x12)
 
 
-class Decoder:
+class Decoder(ByteReader):
     def __init__(self, data: bytes, pos: int = 0, end: int | None = None):
-        self.data = memoryview(bytes(data))
-        self.pos = pos
-        self.end = len(self.data) if end is None else end
+        super().__init__(data, pos, end)
         self.refs: list = []
-
-    def remaining(self) -> int:
-        return self.end - self.pos
-
-    def at_end(self) -> bool:
-        return self.pos >= self.end
-
-    def _take(self, n: int) -> bytes:
-        if n < 0 or self.pos + n > self.end:
-            raise AmfError(f"truncated: need {n} bytes at {self.pos}, have {self.end - self.pos}")
-        b = bytes(self.data[self.pos:self.pos + n])
-        self.pos += n
-        return b
-
-    def u8(self) -> int:
-        return self._take(1)[0]
 
     def u16(self) -> int:
         return struct.unpack(">H", self._take(2))[0]

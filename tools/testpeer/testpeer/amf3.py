@@ -10,8 +10,8 @@ from __future__ import annotations
 
 import struct
 
-from .amf_types import (MAX_DEPTH, UNDEFINED, AmfDate, AmfError, AmfObject, AmfXml, EcmaArray,
-                        UndefinedType)
+from .amf_types import (MAX_DEPTH, UNDEFINED, AmfDate, AmfError, AmfObject, AmfXml, ByteReader,
+                        EcmaArray, UndefinedType)
 
 UNDEFINED_M, NULL, FALSE, TRUE, INTEGER, DOUBLE, STRING, XML_DOC, DATE, ARRAY, OBJECT, XML, \
     BYTE_ARRAY, VECTOR_INT, VECTOR_UINT, VECTOR_DOUBLE, VECTOR_OBJECT, DICTIONARY = range(0x12)
@@ -20,30 +20,12 @@ INT_MIN = -(1 << 28)
 INT_MAX = (1 << 28) - 1
 
 
-class Decoder:
+class Decoder(ByteReader):
     def __init__(self, data, pos: int = 0, end: int | None = None):
-        self.data = data if isinstance(data, memoryview) else memoryview(bytes(data))
-        self.pos = pos
-        self.end = len(self.data) if end is None else end
+        super().__init__(data, pos, end)
         self.strings: list[str] = []
         self.objects: list = []
         self.traits: list = []
-
-    def remaining(self) -> int:
-        return self.end - self.pos
-
-    def at_end(self) -> bool:
-        return self.pos >= self.end
-
-    def _take(self, n: int) -> bytes:
-        if n < 0 or self.pos + n > self.end:
-            raise AmfError(f"truncated: need {n} bytes at {self.pos}, have {self.end - self.pos}")
-        b = bytes(self.data[self.pos:self.pos + n])
-        self.pos += n
-        return b
-
-    def u8(self) -> int:
-        return self._take(1)[0]
 
     def u29(self) -> int:
         result = 0

@@ -127,3 +127,29 @@ def from_jsonable(value, depth: int = 0):
     if isinstance(value, list):
         return [from_jsonable(v, depth + 1) for v in value]
     return value
+
+
+class ByteReader:
+    """A bounded cursor over bytes, shared by the AMF0 and AMF3 decoders: every read is checked
+    against the end, and running past it raises AmfError."""
+
+    def __init__(self, data, pos: int = 0, end: int | None = None):
+        self.data = data if isinstance(data, memoryview) else memoryview(bytes(data))
+        self.pos = pos
+        self.end = len(self.data) if end is None else end
+
+    def remaining(self) -> int:
+        return self.end - self.pos
+
+    def at_end(self) -> bool:
+        return self.pos >= self.end
+
+    def _take(self, n: int) -> bytes:
+        if n < 0 or self.pos + n > self.end:
+            raise AmfError(f"truncated: need {n} bytes at {self.pos}, have {self.end - self.pos}")
+        b = bytes(self.data[self.pos:self.pos + n])
+        self.pos += n
+        return b
+
+    def u8(self) -> int:
+        return self._take(1)[0]
