@@ -36,8 +36,10 @@ const platform::Value& argumentAt(const platform::ValueArray& args, std::size_t 
 
 class RecordReader {
 public:
-    // The reader fails at once when `record` is no record.
+    // The reader fails at once when `record` is no record. It reads `record` in place, so the
+    // record must outlive the reader (a temporary is refused at compile time).
     RecordReader(const platform::Value& record, std::string path);
+    RecordReader(platform::Value&& record, std::string path) = delete;
 
     double number(const NumberField& field);
     std::optional<double> maybeNumber(const NumberField& field);

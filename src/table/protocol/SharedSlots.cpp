@@ -81,7 +81,8 @@ SeatSlots decodeSeatSlots(const platform::ValueObject& users) {
 }
 
 Checked<JackpotState> decodeJackpot(const platform::ValueObject& jackPotSO) {
-    RecordReader in(Value(jackPotSO), "jackPotSO");
+    Value slots(jackPotSO);
+    RecordReader in(slots, "jackPotSO");
     JackpotState j;
     j.puncte = in.maybeNumber(kJackpot.puncte);
     j.hand = in.text(kJackpot.hand);
