@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "table/protocol/CallbackTable.h"
 #include "table/protocol/RecordReader.h"
 
 namespace table::protocol {
@@ -374,33 +375,14 @@ Checked<CreditsInfoRecord> decodeCreditsInfo(const ValueArray& args) {
 
 // The table of callbacks.
 
-using Decode = Checked<TableCallback> (*)(const ValueArray& args);
-
-struct CallbackEntry {
-    std::string_view name;
-    Decode decode;
-};
-
 template <typename Record, Checked<Record> (*decode)(const ValueArray&)>
-Checked<TableCallback> lift(const ValueArray& args) {
-    Checked<Record> record = decode(args);
-    if (!record) return record.error();
-    return TableCallback(std::move(record).value());
+constexpr CallbackEntry<TableCallback> entry() {
+    return decodedBy<TableCallback, Record, decode>();
 }
 
 template <typename Record>
-Checked<TableCallback> noArguments(const ValueArray&) {
-    return TableCallback(Record{});
-}
-
-template <typename Record, Checked<Record> (*decode)(const ValueArray&)>
-constexpr CallbackEntry entry() {
-    return {Record::kCallback, &lift<Record, decode>};
-}
-
-template <typename Record>
-constexpr CallbackEntry bare() {
-    return {Record::kCallback, &noArguments<Record>};
+constexpr CallbackEntry<TableCallback> bare() {
+    return withoutArguments<TableCallback, Record>();
 }
 
 constexpr std::array kCallbacks{
@@ -427,19 +409,14 @@ constexpr std::array kCallbacks{
     bare<PingReceived>(),
 };
 
-constexpr std::array<std::string_view, kCallbacks.size()> kCallbackNames = [] {
-    std::array<std::string_view, kCallbacks.size()> names{};
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kCallbacks[i].name;
-    return names;
-}();
+constexpr auto kCallbackNames = namesOf(kCallbacks);
 
 }  // namespace
 
 Checked<TableCallback> decodeTableCallback(std::string_view name, const Value& args) {
     ValueArray single;
     const ValueArray& list = argumentList(args, single);
-    for (const CallbackEntry& e : kCallbacks)
-        if (e.name == name) return e.decode(list);
+    if (const auto* callback = findCallback(kCallbacks, name)) return callback->decode(list);
     for (std::string_view ignored : kIgnored)
         if (ignored == name) return TableCallback(IgnoredCallback{ignored});
     reportUnknownCallback("ncObj", name);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "table/protocol/CallbackTable.h"
 #include "table/protocol/RecordReader.h"
 
 namespace table::protocol {
@@ -34,66 +35,49 @@ Checked<TournamentPlayer> checkPlayer(const Value& value, const std::string& pat
     return in.finish(std::move(p));
 }
 
-Checked<TournamentCallback> decodeSeat(const ValueArray& args) {
+Checked<TournamentSeatRecord> decodeSeat(const ValueArray& args) {
     RecordReader in(argumentAt(args, 0), "tourobj.init");
     TournamentSeatRecord r;
     r.masa = in.number(kSeat.masa);
     r.puncte = in.number(kSeat.puncte);
     r.players = in.list<TournamentPlayer>(kSeat.players, checkPlayer);
-    Checked<TournamentSeatRecord> checked = in.finish(std::move(r));
-    if (!checked) return checked.error();
-    return TournamentCallback(std::move(checked).value());
+    return in.finish(std::move(r));
 }
 
-Checked<TournamentCallback> decodeInitMasa(const ValueArray& args) {
+Checked<InitMasa> decodeInitMasa(const ValueArray& args) {
     InitMasa r;
     RecordReader in(argumentAt(args, 0), "initMasa");
     r.players = in.list<TournamentPlayer>(kSeat.players, checkPlayer);
-    Checked<InitMasa> checked = in.finish(std::move(r));
-    if (!checked) return checked.error();
-    return TournamentCallback(std::move(checked).value());
+    return in.finish(std::move(r));
 }
 
-Checked<TournamentCallback> decodeAnuntaOra(const ValueArray& args) {
+Checked<AnuntaOra> decodeAnuntaOra(const ValueArray& args) {
     const Value& hour = argumentAt(args, 0);
     if (hour.isNone()) return ProtocolError{ProtocolErrorKind::MissingField, "anuntaOra.args[0]", ""};
     Checked<double> h = checkNumber(hour, kHour, NumberForm::Number, "anuntaOra.args[0]");
     if (!h) return h.error();
-    return TournamentCallback(AnuntaOra{static_cast<int>(h.value())});
+    return AnuntaOra{static_cast<int>(h.value())};
 }
 
-template <typename Record>
-Checked<TournamentCallback> noArguments(const ValueArray&) {
-    return TournamentCallback(Record{});
-}
-
-struct CallbackEntry {
-    std::string_view name;
-    Checked<TournamentCallback> (*decode)(const ValueArray&);
-};
+using Entry = CallbackEntry<TournamentCallback>;
 
 constexpr std::array kCallbacks{
-    CallbackEntry{TournamentSeatRecord::kCallback, decodeSeat},
-    CallbackEntry{InitMasa::kCallback, decodeInitMasa},
-    CallbackEntry{Rebalance::kCallback, noArguments<Rebalance>},
-    CallbackEntry{AnuntaOra::kCallback, decodeAnuntaOra},
-    CallbackEntry{EndTurneu::kCallback, noArguments<EndTurneu>},
-    CallbackEntry{Haiafara::kCallback, noArguments<Haiafara>},
+    decodedBy<TournamentCallback, TournamentSeatRecord, decodeSeat>(),
+    decodedBy<TournamentCallback, InitMasa, decodeInitMasa>(),
+    withoutArguments<TournamentCallback, Rebalance>(),
+    decodedBy<TournamentCallback, AnuntaOra, decodeAnuntaOra>(),
+    withoutArguments<TournamentCallback, EndTurneu>(),
+    withoutArguments<TournamentCallback, Haiafara>(),
 };
 
-constexpr std::array<std::string_view, kCallbacks.size()> kCallbackNames = [] {
-    std::array<std::string_view, kCallbacks.size()> names{};
-    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kCallbacks[i].name;
-    return names;
-}();
+constexpr auto kCallbackNames = namesOf(kCallbacks);
 
 }  // namespace
 
 Checked<TournamentCallback> decodeTournamentCallback(std::string_view name, const Value& args) {
     ValueArray single;
     const ValueArray& list = argumentList(args, single);
-    for (const CallbackEntry& e : kCallbacks)
-        if (e.name == name) return e.decode(list);
+    if (const Entry* callback = findCallback(kCallbacks, name)) return callback->decode(list);
     reportUnknownCallback("tourobj", name);
     return ProtocolError{ProtocolErrorKind::UnknownCallback, "tourobj", "no such callback"};
 }
