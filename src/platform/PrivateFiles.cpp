@@ -97,8 +97,12 @@ bool makePrivateFolder(const std::string& path, std::string* why) {
     if (!S_ISDIR(st.st_mode)) return fail(folder.string() + " is not a folder");
     if (st.st_uid != ::geteuid()) return fail("the folder " + folder.string() + " belongs to another user");
     if ((st.st_mode & 077) == 0) return true;
-    if (::chmod(folder.c_str(), 0700) != 0) return fail(errnoText("cannot make the folder " + folder.string() + " private"));
-    log::info(kComponent, "made the folder " + folder.string() + " private (mode " + octal(st.st_mode) + " to 0700)");
+    // Only others' rights are taken away: a folder the user made read-only stays so.
+    const mode_t tightened = st.st_mode & 0700;
+    if (::chmod(folder.c_str(), tightened) != 0)
+        return fail(errnoText("cannot make the folder " + folder.string() + " private"));
+    log::info(kComponent, "made the folder " + folder.string() + " private (mode " + octal(st.st_mode) + " to " +
+                              octal(tightened) + ")");
     return true;
 }
 
@@ -187,7 +191,7 @@ std::string asideName(const std::string& path) {
 std::string setAside(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
-        ::chmod(path.c_str(), 0600);
+        ::chmod(path.c_str(), st.st_mode & 0700);
     std::string aside = asideName(path);
     if (::rename(path.c_str(), aside.c_str()) != 0) return "";
     return aside;

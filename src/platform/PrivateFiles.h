@@ -10,7 +10,8 @@
 namespace platform {
 
 // Creates the folder (and missing parents) with mode 0700. A folder of this user that others
-// may enter is tightened to 0700, with a log line; one of another user is left alone (false).
+// may enter loses their rights (0755 becomes 0700), with a log line; one of another user is
+// left alone (false).
 bool makePrivateFolder(const std::string& path, std::string* why = nullptr);
 
 struct PrivateFileRead {
@@ -42,7 +43,7 @@ void removeStaleTemporaries(const std::string& path);
 std::string asideName(const std::string& path);
 
 // Renames the file to asideName(path) and returns the new name ("" when the rename failed).
-// A file of this user is first made private, so what it holds is no more exposed than before.
+// A file of this user first loses others' rights, so what it holds is no more exposed than before.
 std::string setAside(const std::string& path);
 
 }  // namespace platform
