@@ -32,6 +32,7 @@ bool FileCredentialStore::parse(std::string_view text, Entries& entries, std::st
     why = "the credential file is damaged";
     if (!text.starts_with(kHeader)) return false;
     text.remove_prefix(kHeader.size());
+    Entries read;
     while (!text.empty()) {
         std::size_t nl = text.find('\n');
         std::size_t tab = text.find('\t');
@@ -39,9 +40,10 @@ bool FileCredentialStore::parse(std::string_view text, Entries& entries, std::st
         std::string name(text.substr(0, tab));
         auto secret = base64Decode(text.substr(tab + 1, nl - tab - 1), kMaxSecretBytes);
         if (!isValidCredentialName(name) || !secret) return false;
-        entries[name] = std::string(secret->begin(), secret->end());
+        read[name] = std::string(secret->begin(), secret->end());
         text.remove_prefix(nl + 1);
     }
+    entries = std::move(read);
     why.clear();
     return true;
 }

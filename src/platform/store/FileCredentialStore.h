@@ -29,7 +29,8 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // The file's text and back; parse() is false with the reason for text that is not one.
+    // The file's text and back; parse() is false with the reason (and no entries) for text
+    // that is not one.
     static bool parse(std::string_view text, Entries& entries, std::string& why);
     static std::string format(const Entries& entries);
 
