@@ -119,6 +119,7 @@ public:
             log::warning(kComponent, "store '" + this->name() + "' was unreadable (" + why + "); moved to " + aside +
                                          " and starting empty");
             data = Value::object();
+            why.clear();
             failure = openForWriting(why);
         }
         if (failure == OpenFailure::Unavailable) failure = openForReading(why);
@@ -347,7 +348,7 @@ private:
 class RefusedObject final : public StoredObject {
 public:
     using StoredObject::StoredObject;
-    FlushResult flush() override { return FlushResult::failure("invalid store name '" + name() + "'"); }
+    FlushResult flush() override { return FlushResult::failure("invalid store name '" + name() + "'", true); }
 };
 
 }  // namespace
