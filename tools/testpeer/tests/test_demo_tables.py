@@ -32,7 +32,7 @@ class Fixture:
         self.account = self.world.accounts.get(PLAYER)
         self.loop = ManualLoop()
         self.info = self.world.casino.table(1, 1)
-        self.host = FakeHost("/holdemv2/c1m1")
+        self.host = FakeHost("/holdemv2/c1m1", self.loop)
         self.app = TableApp(self.host, self.info, self.world.accounts, self.world.casino,
                             SETTINGS["tableAuthCode"], rng=random.Random(seed),
                             bot_policy=policy, deck_rng=random.Random(seed))
@@ -81,7 +81,7 @@ class TableHandTest(unittest.TestCase):
                 fx.app.on_call(conn, "changeTurn", [uid, "CALL" if to_call else "CHECK", to_call])
             else:
                 self.assertTrue(fx.loop.run_next())
-        names = [n for n in conn.names() if n not in ("addChips", "pingReceived")]
+        names = [n for n in conn.names() if n not in ("addChips", "pingReceived", "updateCredits", "sendTXT")]
         flow = " ".join(names)
         self.assertRegex(flow, r"^init prepareStartV2 startJoc( changeTurn)+( changeEtapa( changeTurn)*){3}"
                                r" showWinner$")
@@ -124,8 +124,9 @@ class TableHandTest(unittest.TestCase):
         fx.loop.advance(TableApp.MOVE_TIME)
         self.assertEqual(len(conn.sent), before, "nothing happens before the time is up")
         fx.loop.advance(TableApp.GRACE + 0.01)
-        self.assertEqual(conn.sent[before][0], "changeTurn")
-        self.assertEqual(conn.sent[before][1][0]["act"], "FOLD")
+        self.assertEqual(conn.sent[before][0], "trownOut")
+        name, args = conn.sent[before + 1]
+        self.assertEqual(args[0].get("act") or args[0].get("lastAction"), "FOLD", name)
         self.assertTrue(fx.app.hand is None or fx.app.hand.player(own.loc).folded)
 
     def test_coming_back_into_a_running_hand(self):
@@ -236,10 +237,37 @@ class TableHandTest(unittest.TestCase):
                 break
             fx.loop.run_next()
         self.assertIsNotNone(fx.app.hand)
-        fx.app.on_disconnect(conn)
+        fx.app.on_call(conn, "plec", [uid])
         self.assertIsNone(fx.app.hand, "the hand was played out at once")
         self.assertEqual(fx.loop.pending(), 0, "the table rests with nobody there")
         self.assertEqual(fx.chips_in_play(), total)
+
+    def test_a_dropped_player_keeps_his_seat_through_the_hand(self):
+        fx = Fixture()
+        conn, uid = fx.seat_player()
+        fx.world.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playother"))
+        watcher = FakeConnection(fx.loop, "/holdemv2/c1m1", [])
+        self.assertIsNone(fx.app.on_connect(watcher, [table_record(fx.world.accounts.get("playother"))]))
+        total = fx.chips_in_play()
+        while "startJoc" not in conn.names():
+            self.assertTrue(fx.loop.run_next())
+        own = next(s for s in fx.app.seats.values() if s.idu == uid)
+        fx.app.on_disconnect(conn)
+        self.assertEqual(watcher.last("discon"), (PLAYER,))
+        self.assertIsNotNone(fx.app.hand, "the hand goes on")
+        again, refused = fx.connect(table_record(fx.account, goAgain=1))
+        self.assertIsNone(refused)
+        fx.loop.advance(TableApp.INIT_DELAY)
+        self.assertEqual(again.last("reStart")[0]["uid"], uid)
+        # Dropped again for good: the hand ends without him and the seat frees itself.
+        fx.app.on_disconnect(again)
+        fx.app.on_call(watcher, "plec", [watcher.last("init")[0]["uid"]])
+        while fx.app.hand is not None:
+            self.assertTrue(fx.loop.run_next())
+        fx.loop.advance(TableApp.AWAY_LIMIT + 1)
+        self.assertNotIn(own.loc, fx.app.seats)
+        self.assertEqual(fx.chips_in_play(), total)
+        self.assertEqual(fx.loop.pending(), 0, "the table rests with nobody there")
 
 
 class TableSoakTest(unittest.TestCase):
@@ -247,9 +275,9 @@ class TableSoakTest(unittest.TestCase):
         fx = Fixture(policy=bots.simple_bot, seed=23)
         conn, uid = fx.seat_player(chips=1000)
         own = next(s for s in fx.app.seats.values() if s.idu == uid)
-        results = 0
+        results, read = 0, 0
         for _ in range(20000):
-            if results == 40:
+            if results >= 40:
                 break
             hand = fx.app.hand
             if hand is not None and hand.actor == own.loc:
@@ -258,9 +286,10 @@ class TableSoakTest(unittest.TestCase):
                 fx.app.on_call(conn, "changeTurn", [uid, kind, legal.call_amount])
             else:
                 self.assertTrue(fx.loop.run_next())
-            name, args = conn.sent[-1]
-            if name == "showWinner" and args is not getattr(self, "_seen", None):
-                self._seen = args
+            fresh, read = conn.sent[read:], len(conn.sent)
+            for name, args in fresh:
+                if name != "showWinner":
+                    continue
                 results += 1
                 record = args[0]
                 paid = record["winPots"] if record["showCardsAtEnd"] == 0 \
