@@ -4,7 +4,7 @@ import random
 import unittest
 
 from testpeer.demo import build_world, bots
-from testpeer.demo.table import TableApp
+from testpeer.demo.table import JACKPOT_BASE, TableApp
 
 from tests.demo_fakes import FakeConnection, FakeHost, ManualLoop
 from tests.test_demo_startup import SETTINGS, guest_form
@@ -268,6 +268,85 @@ class TableHandTest(unittest.TestCase):
         self.assertNotIn(own.loc, fx.app.seats)
         self.assertEqual(fx.chips_in_play(), total)
         self.assertEqual(fx.loop.pending(), 0, "the table rests with nobody there")
+
+
+class TableNoticesTest(unittest.TestCase):
+    def play_hand(self, fx, conn, uid):
+        """Checks or calls through one hand; returns the showWinner record."""
+        own = next(s for s in fx.app.seats.values() if s.idu == uid)
+        start = len(conn.sent)
+        for _ in range(2000):
+            if "showWinner" in [n for n, _ in conn.sent[start:]]:
+                return next(a for n, a in conn.sent[start:] if n == "showWinner")[0]
+            hand = fx.app.hand
+            if hand is not None and hand.actor == own.loc:
+                legal = hand.legal()
+                fx.app.on_call(conn, "changeTurn", [uid, "CALL" if legal.to_call else "CHECK", legal.call_amount])
+            else:
+                self.assertTrue(fx.loop.run_next())
+        self.fail("no result")
+
+    def test_jackpot_for_four_of_a_kind_that_loses(self):
+        fx = Fixture(policy=bots.simple_bot)
+        conn, uid = fx.seat_player()
+        fx.app.rig_jackpot()
+        value = fx.app.jackpot_value
+        credits = fx.account.credits
+        result = self.play_hand(fx, conn, uid)
+        self.assertNotIn(str(uid), result["winPots"])
+        win = conn.last("jackPotWin")[0]
+        self.assertEqual((win["ids"], win["names"], win["players"]), ([uid], [PLAYER], 1))
+        self.assertGreaterEqual(win["winValue"], value)
+        self.assertEqual(fx.account.credits, credits + win["winValue"])
+        self.assertEqual(fx.host.objects["jackPotSO"].data["puncte"], JACKPOT_BASE * fx.info.multiplu,
+                         "the jackpot starts again")
+
+    def test_items_are_paid_and_thrown_back(self):
+        fx = Fixture()
+        conn, uid = fx.seat_player()
+        own = next(s for s in fx.app.seats.values() if s.idu == uid)
+        bot = next(s for s in fx.app.seats.values() if s.bot)
+        price = fx.app.item_price()
+        self.assertEqual(price, 100)
+        fx.app.on_call(conn, "bombUser", [{"who": bot.user_id, "from": 1, "tip": "bomb", "pr": 1}])
+        self.assertEqual(conn.last("bombUser")[0], {"who": bot.user_id, "from": own.user_id, "tip": "bomb"})
+        self.assertEqual(own.chips, 500 - price, "the table's price, whatever the client says")
+        fx.loop.advance(TableApp.RETURN_FIRE)
+        self.assertEqual(conn.last("bombUser")[0], {"who": own.user_id, "from": bot.user_id, "tip": "bow"})
+        fx.app.on_call(conn, "bombUser", [{"who": 424242, "tip": "bomb"}])
+        self.assertEqual(own.chips, 500 - price, "no target, no charge")
+
+    def test_sitting_out_putting_off_and_cancelled_start(self):
+        fx = Fixture()
+        conn, uid = fx.seat_player()
+        fx.world.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playidle"))
+        idle_account = fx.world.accounts.get("playidle")
+        idle = FakeConnection(fx.loop, "/holdemv2/c1m1", [])
+        self.assertIsNone(fx.app.on_connect(idle, [table_record(idle_account)]))
+        self.assertEqual(conn.last("infoLoc")[0]["username"], "playidle")
+        for _ in range(TableApp.SIT_OUT_LIMIT):
+            self.play_hand(fx, conn, uid)
+        fx.loop.advance(TableApp.AFTER_HAND + TableApp.COUNTDOWN + 1)
+        self.assertIn("notReadyOut", idle.names())
+        self.assertTrue(idle.closed)
+        self.assertFalse(any(s.account is idle_account for s in fx.app.seats.values()))
+        # A start whose players are gone when the countdown ends is cancelled.
+        fx.loop.advance(30)
+        while fx.app.hand is not None or not fx.app._countdown:
+            self.assertTrue(fx.loop.run_next())
+            if fx.app.hand is not None:
+                self.play_hand(fx, conn, uid)
+        for seat in [s for s in fx.app.seats.values() if s.bot]:
+            seat.ready = False
+        fx.loop.advance(TableApp.COUNTDOWN)
+        self.assertEqual(conn.names()[-1], "cancelStart")
+        credits = fx.account.credits
+        chips = next(s for s in fx.app.seats.values() if s.idu == uid).chips
+        self.assertTrue(fx.app.kick(PLAYER))
+        self.assertEqual(conn.names()[-1], "aruncaAfara")
+        fx.loop.advance(1)
+        self.assertTrue(conn.closed)
+        self.assertEqual(fx.account.credits, credits + chips)
 
 
 class TableSoakTest(unittest.TestCase):

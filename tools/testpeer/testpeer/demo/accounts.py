@@ -129,8 +129,10 @@ class Accounts:
         return self._by_id.get(user_id) if isinstance(user_id, int) else None
 
     def create(self, username: str, password: str, bot: bool = False) -> Account:
+        """A bot gets a digest that no password matches: nobody signs in as a bot."""
         salt = os.urandom(16)
-        account = Account(self._next_id, username, salt, _digest(password, salt), bot=bot)
+        digest = os.urandom(32) if bot else _digest(password, salt)
+        account = Account(self._next_id, username, salt, digest, bot=bot)
         account.wheel = self.draw_sector()
         self._next_id += 1
         self._by_name[username] = account

@@ -8,7 +8,7 @@ import random
 import re
 from typing import Optional
 
-from .accounts import Account, Accounts, new_password
+from .accounts import Account, Accounts
 from .checks import MAX_NAME, Refused, form_account, text, whole
 
 PATHS = {
@@ -51,7 +51,7 @@ def seed_bots(accounts: Accounts, names: list[str], rng: random.Random) -> None:
     the default picture and a few show a social-network picture."""
     today = accounts.today()
     for i, name in enumerate(names):
-        bot = accounts.create(name, new_password(), bot=True)
+        bot = accounts.create(name, "", bot=True)
         bot.credits = rng.randint(20, 400) * 1000
         bot.credits_today = rng.choice([0, 0, rng.randint(100, 9000)])
         bot.record_hand(0, today)
