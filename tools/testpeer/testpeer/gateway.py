@@ -115,7 +115,7 @@ class Gateway:
         record = args[0] if args and isinstance(args[0], dict) else {}
         if record.get("cod") != self.peer.settings.get("serviceAccessCode"):
             return False, fault("Server.AccessDenied", "wrong or missing access code")
-        reply = self.peer.scenario.remoting_reply(method)
+        reply = self.peer.scenario.remoting_reply(method, record)
         if reply is not None:
             scripted.append(reply)
             if reply.fault is not None:

@@ -361,6 +361,8 @@ class ReplayRun:
         try:
             for i, step in enumerate(steps):
                 if self.session.closed and not (step["dir"] == "in" and step["kind"] == "close"):
+                    if self._closed_in_time(steps, i):
+                        break
                     self._log(i, step, "closed")
                     return
                 if step["dir"] == "out":
@@ -381,6 +383,18 @@ class ReplayRun:
             pass
         finally:
             self.done = True
+
+    def _closed_in_time(self, steps: list[dict], start: int) -> bool:
+        """The client closed where the recorded client did: only server messages, which can no
+        longer be sent, stand before the recorded close."""
+        for j in range(start, len(steps)):
+            step = steps[j]
+            if step["dir"] == "in":
+                if step["kind"] == "close":
+                    self._log(j, step, "ok")
+                    return True
+                return False
+        return False
 
     async def _pause(self, seconds: float):
         """Waits, but no longer than the connection lasts."""

@@ -13,6 +13,7 @@ import fnmatch
 import json
 import os
 
+from . import forms
 from .amf_types import from_jsonable
 from .recording import RecordingError, Replay
 
@@ -180,7 +181,15 @@ class Scenario:
         lst = lookup_path(self.gateway, path)
         return lst.next() if lst else None
 
-    def remoting_reply(self, method: str) -> Reply | None:
+    def remoting_reply(self, method: str, record: dict | None = None) -> Reply | None:
+        """A key "method?key=value&..." answers the calls whose record has those values (the
+        first such key that matches, in file order); a plain "method" key answers the rest."""
+        record = record or {}
+        for key, lst in self.remoting.items():
+            name, sep, conditions = key.partition("?")
+            if sep and name == method and all(forms.text_of(record.get(k)) == v
+                                               for k, v in forms.decode(conditions).items()):
+                return lst.next()
         lst = self.remoting.get(method)
         return lst.next() if lst else None
 

@@ -145,6 +145,6 @@ def controls(world: World) -> dict:
             raise ValueError('do must be "soon"')
         seconds = _count(body, "seconds", 86400)
         t = world.tournaments.add_soon(60 if seconds is None else seconds)
-        return {"turnId": t.id, "name": t.name, "start": t.start}
+        return {"turnId": t.id, "name": t.names[0], "start": t.start}
 
     return {"account": account, "table": table_control, "tournament": tournament}
