@@ -9,14 +9,13 @@ import struct
 import unittest
 from urllib.parse import parse_qs, quote, urlsplit
 
-from tests.support import PeerTestCase, SETTINGS as PEER_SETTINGS
+from tests.support import DemoPeerTestCase
 from tests.test_demo_startup import SETTINGS, guest_form
 from tests.test_gateway import https
 from testpeer import forms
 from testpeer.demo import build_world
 from testpeer.demo.pictures import jpeg_size
 from testpeer.httpserver import Response
-from testpeer.peer import World
 
 PLAYER = "play1a2b3c4d"
 SOCIAL_SETTINGS = dict(SETTINGS, mediaHost="media.test:1", socialLoginDomain="social.test:2")
@@ -159,13 +158,7 @@ class PicturesTest(unittest.TestCase):
                 self.assertEqual(up("", bad).status, 400)
 
 
-class UploadOverTheGatewayTest(PeerTestCase):
-    def make_world(self):
-        w = build_world(dict(PEER_SETTINGS, **SETTINGS), rng=random.Random(3))
-        w.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name=PLAYER))
-        self.demo = w
-        return World(w.gateway, w.remoting, w.app_factory, w.control)
-
+class UploadOverTheGatewayTest(DemoPeerTestCase):
     async def test_the_name_in_the_address_and_the_picture_in_the_form(self):
         uid = self.demo.accounts.get(PLAYER).user_id
         img = base64.b64encode(jpeg(200, 100)).decode()

@@ -6,14 +6,13 @@ import asyncio
 import random
 import unittest
 
-from tests.support import PeerTestCase, SETTINGS as PEER_SETTINGS
+from tests.support import DemoPeerTestCase
 from tests.test_demo_startup import SETTINGS, guest_form
 from tests.test_gateway import envelope, https, record, strict_array_of_amf3
 from testpeer import remoting
 from testpeer.app_api import RemotingFault
 from testpeer.demo import build_world
 from testpeer.demo.accounts import WHEEL_PRIZES
-from testpeer.peer import World
 
 PLAYER, PASSWORD = "play1a2b3c4d", "1a2b3c4d"
 
@@ -138,13 +137,7 @@ class AccountChangesTest(unittest.TestCase):
         self.assertEqual(old["parolaGresita"], "1")
 
 
-class RemotingOverTheGatewayTest(PeerTestCase):
-    def make_world(self):
-        w = build_world(dict(PEER_SETTINGS, **SETTINGS), rng=random.Random(3))
-        w.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name=PLAYER))
-        self.demo = w
-        return World(w.gateway, w.remoting, w.app_factory, w.control)
-
+class RemotingOverTheGatewayTest(DemoPeerTestCase):
     async def test_access_code_then_the_world(self):
         uid = self.demo.accounts.get(PLAYER).user_id
         replies = []

@@ -4,6 +4,7 @@ else is refused rather than trusted."""
 
 from __future__ import annotations
 
+import functools
 import math
 from typing import Any, Optional
 
@@ -55,6 +56,17 @@ def text(form: dict, name: str, limit: int = MAX_TEXT, required: bool = True) ->
 
 
 # -- gateway scripts -------------------------------------------------------------------------
+
+def script(fn):
+    """A gateway script whose checks raise Refused: the refusal is its reply."""
+    @functools.wraps(fn)
+    def answer(*args):
+        try:
+            return fn(*args)
+        except Refused as r:
+            return r.reply
+    return answer
+
 
 def form_account(accounts: Accounts, form: dict, id_key: str, name_key: str | None = None,
                  refusal: dict | None = None) -> Account:

@@ -9,7 +9,7 @@ from dataclasses import dataclass, field
 from typing import Callable
 
 from .accounts import Account, Accounts
-from .checks import MAX_TEXT, Refused, form_account, text, whole
+from .checks import script, MAX_TEXT, Refused, form_account, text, whole
 from .people import list_entry
 
 PATHS = {
@@ -72,12 +72,10 @@ class Messages:
 
     # -- gateway scripts -------------------------------------------------------------------
 
+    @script
     def send(self, path: str, form: dict) -> dict:
-        try:
-            me = form_account(self._accounts, form, "clientId", "clientName")
-            other = form_account(self._accounts, form, "pUid", "pName")
-        except Refused as r:
-            return r.reply
+        me = form_account(self._accounts, form, "clientId", "clientName")
+        other = form_account(self._accounts, form, "pUid", "pName")
         body = text(form, "desc", MAX_TEXT)
         if me.bot or me is other or body is None or not body.strip():
             return NOT_OK
@@ -100,21 +98,17 @@ class Messages:
                 return me, m
         raise Refused(NOT_OK)
 
+    @script
     def delete(self, path: str, form: dict) -> dict:
         """Deletes a message for the player who asks; the other side keeps it."""
-        try:
-            me, m = self._own_message(form, received_only=False)
-        except Refused as r:
-            return r.reply
+        me, m = self._own_message(form, received_only=False)
         m.hidden_for.add(me.user_id)
         return OK
 
+    @script
     def report(self, path: str, form: dict) -> dict:
         """Reports a message the player received."""
-        try:
-            _, m = self._own_message(form, received_only=True)
-        except Refused as r:
-            return r.reply
+        _, m = self._own_message(form, received_only=True)
         m.reported = True
         return OK
 

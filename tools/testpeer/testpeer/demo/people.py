@@ -9,7 +9,7 @@ import re
 from typing import Optional
 
 from .accounts import Account, Accounts
-from .checks import MAX_NAME, Refused, form_account, text, whole
+from .checks import script, MAX_NAME, Refused, form_account, text, whole
 
 PATHS = {
     "search": "/php/gatewayCautareJucator.php",
@@ -131,40 +131,32 @@ class People:
             raise Refused(NOT_OK)
         return me, other
 
+    @script
     def add_friend(self, path: str, form: dict) -> dict:
-        try:
-            me, other = self._pair(form)
-        except Refused as r:
-            return r.reply
+        me, other = self._pair(form)
         if other.user_id not in me.friends:
             me.friends.append(other.user_id)
         return OK
 
+    @script
     def del_friend(self, path: str, form: dict) -> dict:
-        try:
-            me, other = self._pair(form)
-        except Refused as r:
-            return r.reply
+        me, other = self._pair(form)
         if other.user_id in me.friends:
             me.friends.remove(other.user_id)
         return OK
 
+    @script
     def block(self, path: str, form: dict) -> dict:
-        try:
-            me, other = self._pair(form)
-        except Refused as r:
-            return r.reply
+        me, other = self._pair(form)
         if other.user_id not in me.blocked:
             if len(me.blocked) >= MAX_BLOCKED:
                 return {"errortxt": "preamulti"}
             me.blocked.append(other.user_id)
         return OK
 
+    @script
     def report(self, path: str, form: dict) -> dict:
-        try:
-            me, other = self._pair(form)
-        except Refused as r:
-            return r.reply
+        me, other = self._pair(form)
         lines = text(form, "textul", MAX_REPORT, required=False)
         room = whole(form.get("camera"), -1, 10 ** 6)
         table = whole(form.get("masa"), -1, 10 ** 6)
@@ -175,12 +167,10 @@ class People:
         del self.reports[:-MAX_REPORTS_KEPT]
         return OK
 
+    @script
     def unblock(self, path: str, form: dict) -> dict:
         """The names that stay blocked, with their count; each must be blocked now."""
-        try:
-            me = form_account(self._accounts, form, "useru")
-        except Refused as r:
-            return r.reply
+        me = form_account(self._accounts, form, "useru")
         joined = text(form, "blocked", MAX_BLOCKED * (MAX_NAME + 1), required=False)
         count = whole(form.get("blockednr"), 0, MAX_BLOCKED)
         if joined is None or count is None:

@@ -158,6 +158,8 @@ class TableApp:
         seat = Seat(loc, idu, name, user_id, self._bot_buyin() if chips is None else chips, bot=True,
                     ready=True, account=account)
         self.seats[loc] = seat
+        if account is not None:
+            account.last_seen = self._seen_here()
         return seat
 
     def _slot(self, seat: Seat) -> dict:

@@ -22,7 +22,7 @@ from typing import Any, Callable, Optional
 
 from . import poker
 from .accounts import Account, Accounts
-from .checks import Refused, form_account, whole
+from .checks import script, Refused, form_account, whole
 from .lobby import rejection, same_code
 from .rooms import MAX_SEATS, BOT_NAMES, TableInfo
 from .table import TableApp, seen_at
@@ -217,11 +217,9 @@ class Tournaments:
             raise Refused({"errortxt": "notok"})
         return me, t
 
+    @script
     def register(self, path: str, form: dict) -> dict:
-        try:
-            me, t = self._entry(form)
-        except Refused as r:
-            return r.reply
+        me, t = self._entry(form)
         if me.user_id in t.entrants:
             return {"errortxt": "registered"}
         if self.state(t) != OPEN:
@@ -234,11 +232,9 @@ class Tournaments:
         t.entrants.append(me.user_id)
         return {"errortxt": "ok"}
 
+    @script
     def withdraw(self, path: str, form: dict) -> dict:
-        try:
-            me, t = self._entry(form)
-        except Refused as r:
-            return r.reply
+        me, t = self._entry(form)
         if me.user_id not in t.entrants or self.state(t) != OPEN:
             return {"errortxt": "notregistered"}
         t.entrants.remove(me.user_id)
