@@ -123,13 +123,21 @@ class Tournaments:
                                                   "Un turneu rapid: doua mese, cateva maini la fiecare."),
                          self._clock() + seconds, 500, guaranteed=5000)
 
+    def _schedule_at(self, start: float) -> float:
+        """A start the client can play: it counts the hours 0 to 2 as 24 to 26, so a tournament
+        that starts then is outside its own hours; such a start moves to 03:00."""
+        when = datetime.datetime.fromtimestamp(start)
+        if when.hour < 3:
+            when = when.replace(hour=3, minute=0, second=0, microsecond=0)
+        return when.timestamp()
+
     def _create_schedule(self) -> None:
         now = self._clock()
-        self.add_soon(180 - now % 60)
+        self.add_soon(self._schedule_at(now + 180 - now % 60) - now)
         today = datetime.datetime.fromtimestamp(now).replace(hour=21, minute=0, second=0, microsecond=0)
         evening = today if today.timestamp() > now + 600 else today + datetime.timedelta(days=1)
         self._add(("Evening Freeroll", "Freeroll de seara"), ("Free to enter.", "Inscriere gratuita."),
-                  evening.timestamp(), 0, guaranteed=20000, bots=12)
+                  evening.timestamp(), 0, guaranteed=20000, bots=8)
         day = 86400
         self._add(("Weekend Cup", "Cupa de weekend"), ("Registration is closed.", "Inscrierea s-a incheiat."),
                   now + 2 * day, 5000, guaranteed=250000, bots=0, shown_state=CLOSED, shown_players=48)
@@ -144,7 +152,7 @@ class Tournaments:
         now = self._clock()
         if not any(t.start > now + 60 and not t.shown_state for t in self._tours.values()):
             latest = max((t.start for t in self._tours.values() if not t.shown_state), default=now)
-            self.add_soon(max(latest + NEXT_EXPRESS, now + 120) - now)
+            self.add_soon(self._schedule_at(max(latest + NEXT_EXPRESS, now + 120)) - now)
 
     def state(self, t: Tournament) -> int:
         if t.shown_state:
@@ -284,6 +292,11 @@ class Tournaments:
             others = [u for u in t.at_table(2) if u != uid]
             if self._is_bot(uid) and others and len(t.remaining()) > 2 and self._rng.random() < 0.3:
                 self._knock_out(t, uid, winner=self._rng.choice(others))
+        while len(t.remaining()) > MAX_SEATS:  # the final table seats everyone left
+            bots = [u for u in t.at_table(2) if self._is_bot(u)]
+            if not bots:
+                break
+            self._knock_out(t, min(bots, key=lambda u: t.chips.get(u, 0)))
         for uid in t.at_table(1):
             t.seating[uid] = 2
 
