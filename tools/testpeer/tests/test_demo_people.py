@@ -21,9 +21,13 @@ PLAYER = "play1a2b3c4d"
 SOCIAL_SETTINGS = dict(SETTINGS, mediaHost="media.test:1", socialLoginDomain="social.test:2")
 
 
-def jpeg(width, height):
-    """The head of a JPEG picture: enough for the size check."""
-    return (b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+def jpeg(width, height, orientation=None):
+    """The head of a JPEG picture, with an EXIF orientation when given: enough for the checks."""
+    exif = b""
+    if orientation is not None:
+        tiff = b"MM\x00\x2a\x00\x00\x00\x08\x00\x01" + struct.pack(">HHIHH", 0x0112, 3, 1, orientation, 0) + b"\x00" * 4
+        exif = b"\xff\xe1" + struct.pack(">H", 8 + len(tiff)) + b"Exif\x00\x00" + tiff
+    return (b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00" + exif
             + b"\xff\xc0\x00\x11\x08" + struct.pack(">HH", height, width)
             + b"\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xff\xd9")
 
@@ -146,7 +150,11 @@ class PicturesTest(unittest.TestCase):
         up = fx.world.gateway["/usr/uploadfotomobilDirect.php"]
         good = {"username": PLAYER, "r": "5", "uid": str(fx.me.user_id),
                 "img": base64.b64encode(jpeg(300, 400)).decode()}
+        turned = dict(good, img=base64.b64encode(jpeg(400, 300, orientation=6)).decode())
+        self.assertEqual(up("", turned), {"errortxt": "ok"})
         self.assertEqual(up("", good), {"errortxt": "ok"})
+        seen = fx.world.control["pictures"]({})
+        self.assertEqual([(p["width"], p["height"], p["orientation"]) for p in seen], [(400, 300, 6), (300, 400, 1)])
         thumb = fx.me.thumb
         self.assertEqual(jpeg_size(fx.world.gateway["/usr/fotos/"]("/usr/fotos/" + thumb, {})), (300, 400))
         reply = fx.world.gateway["/gatewaypoker.php"]("", guest_form(name=PLAYER, new="0"))

@@ -37,6 +37,7 @@ class World:
     people: People = field(repr=False)
     messages: Messages = field(repr=False)
     tournaments: "tournaments.Tournaments" = field(repr=False)
+    pictures: Pictures = field(repr=False)
     apps: dict = field(repr=False, default_factory=dict)  # the applications made, by path
 
 
@@ -76,12 +77,13 @@ def build_world(settings: Mapping[str, str], rng: Optional[random.Random] = None
             apps[app_path] = app
         return app
 
+    pictures = Pictures(accounts)
     handlers = {}
-    for part in (gateway, purchases, people, messages, Pictures(accounts), SocialLogin(settings, accounts), tours):
+    for part in (gateway, purchases, people, messages, pictures, SocialLogin(settings, accounts), tours):
         handlers.update(part.handlers())
     world = World(gateway=handlers, remoting=services.handlers(), app_factory=app_factory, control={},
                   accounts=accounts, casino=casino, people=people, messages=messages, tournaments=tours,
-                  apps=apps)
+                  pictures=pictures, apps=apps)
     world.control.update(controls(world))
     return world
 
@@ -101,7 +103,8 @@ def controls(world: World) -> dict:
     """POST /world/account: {} lists the players; {"username", "credits"?, "trophies"?,
     "wheel"?, "premium"?} changes one. POST /world/table: {"app", "do": "jackpot"} deals the
     next hand for a jackpot; {"app", "do": "kick", "username"} puts a player off the table.
-    POST /world/tournament: {"do": "soon", "seconds"?} adds a tournament that starts soon."""
+    POST /world/tournament: {"do": "soon", "seconds"?} adds a tournament that starts soon.
+    POST /world/pictures: {} lists the uploads received (player, width, height, EXIF orientation)."""
 
     def account(body: dict):
         name = body.get("username")
@@ -147,4 +150,5 @@ def controls(world: World) -> dict:
         t = world.tournaments.add_soon(60 if seconds is None else seconds)
         return {"turnId": t.id, "name": t.names[0], "start": t.start}
 
-    return {"account": account, "table": table_control, "tournament": tournament}
+    return {"account": account, "table": table_control, "tournament": tournament,
+            "pictures": lambda body: list(world.pictures.received)}

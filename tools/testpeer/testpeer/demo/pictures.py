@@ -74,11 +74,12 @@ def default_picture(width: int, height: int) -> bytes:
     return png(width, height, rows)
 
 
-def jpeg_size(data: bytes) -> Optional[tuple[int, int]]:
-    """Width and height from a JPEG's frame header; None when the bytes are no JPEG."""
+def jpeg_info(data: bytes) -> Optional[tuple[int, int, int]]:
+    """Width, height and EXIF orientation (1 when none) from a JPEG's headers; None when the
+    bytes are no JPEG with a frame header."""
     if not data.startswith(b"\xff\xd8"):
         return None
-    pos, n = 2, len(data)
+    pos, n, orientation = 2, len(data), 1
     while pos + 4 <= n:
         if data[pos] != 0xFF:
             return None
@@ -94,12 +95,40 @@ def jpeg_size(data: bytes) -> Optional[tuple[int, int]]:
         length = struct.unpack(">H", data[pos + 2:pos + 4])[0]
         if length < 2:
             return None
+        segment = data[pos + 4:pos + 2 + length]
+        if marker == 0xE1 and segment.startswith(b"Exif\x00\x00"):
+            orientation = _exif_orientation(segment[6:]) or orientation
         if marker in _SOF:
-            if pos + 9 > n:
+            if len(segment) < 5:
                 return None
-            height, width = struct.unpack(">HH", data[pos + 5:pos + 9])
-            return (width, height) if width and height else None
+            height, width = struct.unpack(">HH", segment[1:5])
+            return (width, height, orientation) if width and height else None
         pos += 2 + length
+    return None
+
+
+def jpeg_size(data: bytes) -> Optional[tuple[int, int]]:
+    info = jpeg_info(data)
+    return info[:2] if info else None
+
+
+def _exif_orientation(tiff: bytes) -> Optional[int]:
+    """The Orientation tag of the first image directory of an EXIF block."""
+    if len(tiff) < 8 or tiff[:2] not in (b"II", b"MM"):
+        return None
+    order = "<" if tiff[:2] == b"II" else ">"
+    offset = struct.unpack(order + "I", tiff[4:8])[0]
+    if offset + 2 > len(tiff):
+        return None
+    count = struct.unpack(order + "H", tiff[offset:offset + 2])[0]
+    for i in range(min(count, 256)):
+        at = offset + 2 + 12 * i
+        if at + 12 > len(tiff):
+            return None
+        tag, kind = struct.unpack(order + "HH", tiff[at:at + 4])
+        if tag == 0x0112 and kind == 3:
+            value = struct.unpack(order + "H", tiff[at + 8:at + 10])[0]
+            return value if 1 <= value <= 8 else None
     return None
 
 
@@ -109,6 +138,7 @@ class Pictures:
         self._uploads: dict[str, bytes] = {}  # thumb -> JPEG bytes, the latest of each player
         self._uploaded_by: dict[int, str] = {}
         self._count = 0
+        self.received: list[dict] = []  # what each upload held, for tests (the "pictures" control)
 
     def handlers(self) -> dict:
         return {"/usr/gallery/": self.gallery, "/usr/fotos/": self.photos, "/": self.social,
@@ -154,9 +184,12 @@ class Pictures:
             data = base64.b64decode(encoded or "", validate=True)
         except (binascii.Error, ValueError):
             return Response(400, "img is not Base64")
-        size = jpeg_size(data)
-        if size is None or max(size) > MAX_SIDE or len(data) > MAX_UPLOAD:
+        info = jpeg_info(data)
+        if info is None or max(info[:2]) > MAX_SIDE or len(data) > MAX_UPLOAD:
             return Response(400, "img is not a JPEG picture of a usable size")
+        self.received.append({"username": account.username, "width": info[0], "height": info[1],
+                              "orientation": info[2], "bytes": len(data)})
+        del self.received[:-100]
         self._count += 1
         thumb = f"u{account.user_id}-{self._count}.jpg"
         old = self._uploaded_by.get(account.user_id)

@@ -333,8 +333,8 @@ class Tournaments:
             if account is not None and not account.bot:
                 account.credits += prize
                 account.trophies[3] += place == 1
-                result = f"{escape(t.names[0])} #{t.id}: {place}/{len(ranking)}<br />"
-                account.tour_results = (result + account.tour_results)[:2000]
+                earlier = account.tour_results.split("; ")[:4] if account.tour_results else []
+                account.tour_results = "; ".join([f"{t.names[0]} #{t.id}: {place}/{len(ranking)}"] + earlier)
         t.winners, t.over = "".join(lines), True
         for conn in list(t.connections.values()):
             conn.send_call("endTurneu")
