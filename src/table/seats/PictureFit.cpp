@@ -4,23 +4,13 @@ namespace table::seats {
 
 namespace {
 
-// Width first, then the height when it still overflows.
-void toBoxWidth(double w, double h, double& width, double& height) {
-    width = kPictureBoxWidth;
-    height = h * kPictureBoxWidth / w;
-    if (height > kPictureBoxHeight) {
-        width = width * kPictureBoxHeight / height;
-        height = kPictureBoxHeight;
-    }
-}
-
-// Height first, then the width when it still overflows.
-void toBoxHeight(double w, double h, double& width, double& height) {
-    height = kPictureBoxHeight;
-    width = w * kPictureBoxHeight / h;
-    if (width > kPictureBoxWidth) {
-        height = height * kPictureBoxWidth / width;
-        width = kPictureBoxWidth;
+// Fills the box along side a, then along side b when the picture still overflows there.
+void fillSide(double a, double b, double boxA, double boxB, double& outA, double& outB) {
+    outA = boxA;
+    outB = b * boxA / a;
+    if (outB > boxB) {
+        outA = outA * boxB / outB;
+        outB = boxB;
     }
 }
 
@@ -31,9 +21,9 @@ FittedPicture fitPicture(double w, double h) {
     if (!(w > 0) || !(h > 0)) {
         f = {0, 0, 0, 0};
     } else if ((w < kPictureBoxWidth && h < kPictureBoxHeight) || w > kPictureBoxWidth) {
-        toBoxWidth(w, h, f.width, f.height);
+        fillSide(w, h, kPictureBoxWidth, kPictureBoxHeight, f.width, f.height);
     } else if (h > kPictureBoxHeight) {
-        toBoxHeight(w, h, f.width, f.height);
+        fillSide(h, w, kPictureBoxHeight, kPictureBoxWidth, f.height, f.width);
     }
     if (f.width < kPictureBoxWidth) f.x = (kPictureBoxWidth - f.width) / 2;
     if (f.height < kPictureBoxHeight) f.y = (kPictureBoxHeight - f.height) / 2;
