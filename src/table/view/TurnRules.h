@@ -28,10 +28,10 @@ struct PlayerAction {
 // is sent.
 std::optional<PlayerAction> faction(std::string_view word, double amount, BettingState& state, ActionButtons& buttons);
 
-// What the window does after a reported move.
+// What the window does after a reported move, once it has stopped every seat's time bar.
 struct TurnStep {
     struct Mover {
-        double id = 0;                    // the seat panel (or the own one) with this table id
+        double id = 0;                    // the seat panel with this table id (the own one: bet spot 8)
         std::optional<double> chips;      // its bet chips, at level `chipLevel`
         int chipLevel = 1;
         std::string label;                // its action label
