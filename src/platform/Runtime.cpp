@@ -80,9 +80,12 @@ void Runtime::runFrame() {
 
 void Runtime::render() {
     if (!renderer_) renderer_ = std::make_unique<Renderer>(stage_->stageWidth(), stage_->stageHeight());
-    renderer_->render(*stage_);
+    // A frame that nothing touched is neither drawn nor shown again: the last one stands.
+    const DamageRegion& changed = renderer_->renderChanges(*stage_);
     drawn_ = true;
-    if (window_) window_->present(renderer_->pixels(), renderer_->strideBytes(), renderer_->width(), renderer_->height());
+    if (!changed.empty()) ++framesDrawn_;
+    if (window_ && (!changed.empty() || window_->needsPresent()))
+        window_->present(renderer_->pixels(), renderer_->strideBytes(), renderer_->width(), renderer_->height(), changed.rects());
 }
 
 void Runtime::step(int frames) {
