@@ -181,9 +181,10 @@ namespace {
 // for the drawing's version, its scale and rotation on the device and the fraction of a pixel
 // it sits at; moving it by whole pixels moves the copy. A drawing seen for the first time, or
 // changed since it was last drawn, is drawn directly and cached once it has held still for a
-// frame. Moved by a fraction of a pixel (a tween), its picture is drawn between pixels while
-// it moves and made again for the exact place once it holds still. Whatever is not drawn in
-// its final form is noted in the settle region, so the next frame draws it again.
+// frame. Moved by a fraction of a pixel (a tween), its picture is copied to the nearest whole
+// pixel while it moves (half a pixel off at most, on something in motion) and made again for
+// the exact place once it holds still. Whatever is not drawn in its final form is noted in the
+// settle region, so the next frame draws it again.
 struct RasterKey {
     std::uint64_t version = ~0ull;
     double a = 0, b = 0, c = 0, d = 0;
@@ -235,20 +236,17 @@ bool rasterise(RasterCache& cache, const Graphics& graphics, const RasterKey& ke
     return true;
 }
 
-// Copies the picture to its place: at whole pixels, or `shift` apart (smoothed).
-void blit(cairo_t* cr, const RasterCache& cache, double ox, double oy, double alpha, bool shifted, double fx, double fy) {
-    double px = ox + cache.x, py = oy + cache.y;
-    double w = cairo_image_surface_get_width(cache.surface), h = cairo_image_surface_get_height(cache.surface);
+// Copies the picture to its place, at whole pixels: where it was made for, or, for a picture
+// made at another fraction of a pixel, at the nearest whole pixel to where the drawing is.
+// `replace` writes the picture's pixels instead of blending them (the same where it is
+// opaque, and cheaper).
+void blit(cairo_t* cr, const RasterCache& cache, double ox, double oy, double alpha, double fx, double fy, bool replace) {
+    double px = ox + cache.x + std::round(fx - cache.fracX), py = oy + cache.y + std::round(fy - cache.fracY);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    if (shifted) {
-        // The picture's border is clear, so smoothing spreads it by at most that pixel.
-        cairo_set_source_surface(cr, cache.surface, px + fx - cache.fracX, py + fy - cache.fracY);
-        cairo_rectangle(cr, px - 1, py - 1, w + 2, h + 2);
-    } else {
-        cairo_set_source_surface(cr, cache.surface, px, py);
-        cairo_rectangle(cr, px, py, w, h);
-    }
+    if (replace) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, cache.surface, px, py);
+    cairo_rectangle(cr, px, py, cairo_image_surface_get_width(cache.surface), cairo_image_surface_get_height(cache.surface));
     cairo_clip(cr);
     if (alpha >= 1) cairo_paint(cr);
     else cairo_paint_with_alpha(cr, alpha);
@@ -270,17 +268,19 @@ bool paintCached(cairo_t* cr, const Graphics& graphics, double alpha, const Rast
     cache->lastFracX = fx;
     cache->lastFracY = fy;
     bool samePicture = cache->surface && cache->key == key;
+    bool replace = placement.replace && alpha >= 1;
     if (samePicture && fx == cache->fracX && fy == cache->fracY) {
-        blit(cr, *cache, ox, oy, alpha, false, fx, fy);
+        blit(cr, *cache, ox, oy, alpha, fx, fy, replace);
         return true;
     }
-    if (samePicture && !heldStill && placement.shiftWhileMoving) {
-        blit(cr, *cache, ox, oy, alpha, true, fx, fy);
+    // The cover must fill its whole area, so it is never drawn off its place.
+    if (samePicture && !heldStill && placement.shiftWhileMoving && !placement.replace) {
+        blit(cr, *cache, ox, oy, alpha, fx, fy, replace);
         if (placement.settle) placement.settle->add(deviceArea(graphics, m));
         return true;
     }
     if (heldStill && rasterise(*cache, graphics, key, fx, fy)) {
-        blit(cr, *cache, ox, oy, alpha, false, fx, fy);
+        blit(cr, *cache, ox, oy, alpha, fx, fy, replace);
         return true;
     }
     if (!heldStill && placement.settle) placement.settle->add(deviceArea(graphics, m));

@@ -98,16 +98,23 @@ std::size_t firstChildShown(const DisplayObject& node, const DrawState& state, b
     return 0;
 }
 
+// The cover is drawn first where it is opaque, so its picture can replace what was there.
+RasterPlacement rasterFor(const DisplayObject& node, const DrawState& state) {
+    RasterPlacement p = state.raster;
+    p.replace = &node == state.cover;
+    return p;
+}
+
 void drawContent(cairo_t* cr, const DisplayObject& node, const Matrix& base, double alpha, const DrawState& state) {
     switch (node.kind()) {
-    case DisplayObject::Kind::Shape: paintGraphics(cr, static_cast<const Shape&>(node).graphics(), alpha, state.raster); break;
+    case DisplayObject::Kind::Shape: paintGraphics(cr, static_cast<const Shape&>(node).graphics(), alpha, rasterFor(node, state)); break;
     case DisplayObject::Kind::Bitmap: paintBitmap(cr, static_cast<const Bitmap&>(node), alpha, false); break;
     case DisplayObject::Kind::Text: paintText(cr, node, alpha); break;
     case DisplayObject::Kind::Container: {
         const auto& c = static_cast<const DisplayObjectContainer&>(node);
         bool drawOwn = true;
         std::size_t first = firstChildShown(node, state, drawOwn);
-        if (drawOwn) paintGraphics(cr, c.graphics(), alpha, state.raster);
+        if (drawOwn) paintGraphics(cr, c.graphics(), alpha, rasterFor(node, state));
         const auto& children = c.children();
         for (std::size_t i = first; i < children.size(); ++i) drawNode(cr, *children[i], base, alpha, true, state);
         break;
@@ -183,9 +190,9 @@ bool ownDrawingCovers(const DisplayObject& node, const Matrix& toStage, const Re
     else if (node.kind() == DisplayObject::Kind::Text && static_cast<const TextField&>(node).background()) local.push_back(node.contentBounds());
     for (const Rect& r : local) {
         Rect d = toStage.mapRect(r);
-        // Whole pixels only, one more in from each edge for a picture drawn between pixels.
-        double l = std::ceil(d.x) + 1, t = std::ceil(d.y) + 1;
-        Rect inner{l, t, std::floor(d.right()) - 1 - l, std::floor(d.bottom()) - 1 - t};
+        // Whole pixels only: an edge pixel the drawing covers in part lets what is below show.
+        double l = std::ceil(d.x), t = std::ceil(d.y);
+        Rect inner{l, t, std::floor(d.right()) - l, std::floor(d.bottom()) - t};
         if (inner.contains(area)) return true;
     }
     return false;
