@@ -102,6 +102,7 @@ private:
     std::uint64_t steps_ = 0;
     bool quit_ = false;
     bool drawn_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace platform

@@ -1,0 +1,71 @@
+// Shared libraries opened at run time, and loads that run once on a worker thread. Some
+// libraries (sound decoding and output) take longer to load than the client needs to show
+// its first frame, and no first frame uses them; they are opened in the background instead.
+// The worker only opens the libraries and looks functions up: everything the application
+// does with them stays on the application thread.
+#pragma once
+
+#include <chrono>
+#include <future>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SharedLibraries {
+public:
+    // Opens the libraries in order (dependencies first) for the rest of the process; false
+    // and the reason in error() when one cannot be opened.
+    bool open(std::initializer_list<const char*> names);
+    // The function of that name in any of them, or null.
+    void* find(const char* symbol) const;
+    // Looks the function up into `function`; false, and error() says which, when missing.
+    template <class Function>
+    bool find(const char* name, Function& function) {
+        function = reinterpret_cast<Function>(find(name));
+        if (!function) error_ = std::string("missing function ") + name;
+        return function != nullptr;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    std::vector<void*> handles_;
+    std::string error_;
+};
+
+// The functions of a set of libraries as a load hands them over.
+template <class Api>
+struct LoadedFunctions {
+    Api api;
+    std::string error;  // empty when every function was found
+};
+
+// A load run once, on a worker, started by the first call. Used from the application thread
+// only; the worker hands its result over through the future.
+template <class Result>
+class LateLoad {
+public:
+    explicit LateLoad(Result (*load)()) : load_(load) {}
+
+    void start() {
+        if (!result_.valid()) result_ = std::async(std::launch::async, load_).share();
+    }
+    // The result once the worker is done, null until then. Never blocks.
+    const Result* ready() {
+        start();
+        if (result_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+        return &result_.get();
+    }
+    // Waits for the worker.
+    const Result& wait() {
+        start();
+        return result_.get();
+    }
+
+private:
+    Result (*load_)();
+    std::shared_future<Result> result_;
+};
+
+}  // namespace platform
