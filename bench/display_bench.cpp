@@ -199,10 +199,15 @@ struct TableScene {
     }
 };
 
-// A renderer that has drawn the scene and settled (its drawings cached).
-void settle(Renderer& renderer, TableScene& scene) {
-    for (int i = 0; i < 4; ++i) renderer.renderChanges(*scene.stage);
-}
+// The scene with a renderer that has drawn it and settled (its drawings cached).
+struct SettledTable {
+    TableScene scene;
+    Renderer renderer{1088, 640};
+    SettledTable() {
+        for (int i = 0; i < 4; ++i) renderer.renderChanges(*scene.stage);
+    }
+    std::size_t frame() { return static_cast<std::size_t>(renderer.renderChanges(*scene.stage).area()); }
+};
 
 // Times every frame on its own, for the median and the 99th percentile (microseconds).
 template <class Frame>
@@ -234,34 +239,28 @@ void BM_FramePixelCopy(benchmark::State& state) {
 BENCHMARK(BM_FramePixelCopy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameUnchanged(benchmark::State& state) {
-    TableScene scene;
-    Renderer renderer(1088, 640);
-    settle(renderer, scene);
-    timeFrames(state, [&] { benchmark::DoNotOptimize(renderer.renderChanges(*scene.stage).empty()); });
+    SettledTable table;
+    timeFrames(state, [&] { benchmark::DoNotOptimize(table.frame()); });
 }
 BENCHMARK(BM_FrameUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameCountdownChanged(benchmark::State& state) {
-    TableScene scene;
-    Renderer renderer(1088, 640);
-    settle(renderer, scene);
+    SettledTable table;
     int second = 0;
     timeFrames(state, [&] {
         second = (second + 1) % 60;
-        scene.countdown->setText("0:" + std::string(second < 10 ? "0" : "") + std::to_string(second));
-        benchmark::DoNotOptimize(renderer.renderChanges(*scene.stage).area());
+        table.scene.countdown->setText("0:" + std::string(second < 10 ? "0" : "") + std::to_string(second));
+        benchmark::DoNotOptimize(table.frame());
     });
 }
 BENCHMARK(BM_FrameCountdownChanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameEverythingChanged(benchmark::State& state) {
-    TableScene scene;
-    Renderer renderer(1088, 640);
-    settle(renderer, scene);
+    SettledTable table;
     int frame = 0;
     timeFrames(state, [&] {
-        scene.changeEverything(frame++);
-        benchmark::DoNotOptimize(renderer.renderChanges(*scene.stage).area());
+        table.scene.changeEverything(frame++);
+        benchmark::DoNotOptimize(table.frame());
     });
 }
 BENCHMARK(BM_FrameEverythingChanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -34,6 +34,13 @@ private:
     std::string error_;
 };
 
+// Function tables are written as lists of names (X macros): the table gets one pointer of
+// the function's own type per name...
+#define POKER_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
+// ...and a load looks each up into `out.api` from its SharedLibraries `libraries`, the finds
+// chained with && after the open.
+#define POKER_FIND_FUNCTION(name) &&libraries.find(#name, out.api.name)
+
 // The functions of a set of libraries as a load hands them over.
 template <class Api>
 struct LoadedFunctions {
@@ -66,6 +73,34 @@ public:
 private:
     Result (*load_)();
     std::shared_future<Result> result_;
+};
+
+// The function table of a set of libraries, loaded by a LateLoad.
+template <class Api>
+class LateFunctions {
+public:
+    explicit LateFunctions(LoadedFunctions<Api> (*load)()) : late_(load) {}
+
+    // Starts the load; returns at once.
+    void preload() { late_.start(); }
+    // Whether the load has ended, either way. Never blocks.
+    bool loaded() { return late_.ready() != nullptr; }
+    // The functions once loaded; null while they load (starting the load) or when they
+    // could not be opened. Never blocks.
+    const Api* ready() { return usable(late_.ready()); }
+    // Waits for the load; null when the libraries could not be opened.
+    const Api* wait() { return usable(&late_.wait()); }
+    // Why they could not be opened ("" while loading or once loaded).
+    std::string error() {
+        const LoadedFunctions<Api>* loaded = late_.ready();
+        return loaded ? loaded->error : "";
+    }
+
+private:
+    static const Api* usable(const LoadedFunctions<Api>* loaded) {
+        return loaded && loaded->error.empty() ? &loaded->api : nullptr;
+    }
+    LateLoad<LoadedFunctions<Api>> late_;
 };
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
+#include "platform/Log.h"
 #include "platform/media/FfmpegLibraries.h"
 
 namespace platform {
@@ -305,10 +307,13 @@ struct AudioDecoder::Impl {
     // still load keeps working without doing anything.
     bool librariesReady(bool block) {
         if (api) return true;
-        api = block ? FfmpegLibraries::wait() : FfmpegLibraries::ready();
+        api = block ? ffmpegLibraries().wait() : ffmpegLibraries().ready();
         if (api) return true;
-        std::string why = FfmpegLibraries::error();
-        if (!why.empty()) fail(MediaError::Unavailable, why);
+        std::string why = ffmpegLibraries().error();
+        if (why.empty()) return false;
+        static bool warned = false;
+        if (!std::exchange(warned, true)) log::warning("sound", "sound decoding unavailable: " + why);
+        fail(MediaError::Unavailable, why);
         return false;
     }
 
@@ -377,9 +382,9 @@ AudioDecoder::~AudioDecoder() = default;
 
 AudioDecoder::Step AudioDecoder::step(int maxPackets) { return impl_->step(std::max(1, maxPackets), false); }
 
-void AudioDecoder::preloadLibraries() { FfmpegLibraries::preload(); }
+void AudioDecoder::preloadLibraries() { ffmpegLibraries().preload(); }
 
-bool AudioDecoder::waitForLibraries() { return FfmpegLibraries::wait() != nullptr; }
+bool AudioDecoder::waitForLibraries() { return ffmpegLibraries().wait() != nullptr; }
 MediaError AudioDecoder::error() const { return impl_->error; }
 const std::string& AudioDecoder::detail() const { return impl_->detail; }
 AudioContainer AudioDecoder::container() const { return impl_->container; }

@@ -3,7 +3,7 @@
 // and no first frame plays a sound. The application never waits for them in a frame.
 #pragma once
 
-#include <string>
+#include "platform/LibraryLoader.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,22 +26,10 @@ namespace platform {
     X(swr_alloc_set_opts2) X(swr_init) X(swr_free) X(swr_get_out_samples) X(swr_convert)
 
 struct FfmpegApi {
-#define POKER_FFMPEG_POINTER(name) decltype(&::name) name = nullptr;
-    POKER_FFMPEG_FUNCTIONS(POKER_FFMPEG_POINTER)
-#undef POKER_FFMPEG_POINTER
+    POKER_FFMPEG_FUNCTIONS(POKER_FUNCTION_POINTER)
 };
 
-class FfmpegLibraries {
-public:
-    // Starts loading on the worker, once; returns at once.
-    static void preload();
-    // The functions once loaded; null while they load (starting the load) or when they
-    // could not be opened. Never blocks.
-    static const FfmpegApi* ready();
-    // Waits for the load to end: for code that decodes in one go (tools, tests).
-    static const FfmpegApi* wait();
-    // Why the libraries could not be opened ("" while loading or once loaded).
-    static std::string error();
-};
+// Loaded on first use (preload(), ready() or wait()).
+LateFunctions<FfmpegApi>& ffmpegLibraries();
 
 }  // namespace platform

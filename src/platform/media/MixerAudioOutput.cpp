@@ -23,8 +23,11 @@ std::unique_ptr<MixerAudioOutput> MixerAudioOutput::open(std::string* error) {
         if (error) *error = "the sound device is already open";
         return nullptr;
     }
-    const MixerApi* mix = MixerLibrary::wait(error);
-    if (!mix) return nullptr;
+    const MixerApi* mix = mixerLibrary().wait();
+    if (!mix) {
+        if (error) *error = mixerLibrary().error();
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         say("audio subsystem");
         return nullptr;
@@ -120,10 +123,10 @@ public:
     void poll() override {
         if (!started_) {
             started_ = true;
-            MixerLibrary::preload();
+            mixerLibrary().preload();
             AudioDecoder::preloadLibraries();
         }
-        if (!device_ && MixerLibrary::loaded()) device();
+        if (!device_ && mixerLibrary().loaded()) device();
         if (device_) device_->poll();
     }
 

@@ -2,9 +2,9 @@
 // a few dozen sound libraries that no first frame needs.
 #pragma once
 
-#include <string>
-
 #include <SDL_mixer.h>
+
+#include "platform/LibraryLoader.h"
 
 namespace platform {
 
@@ -14,19 +14,10 @@ namespace platform {
     X(Mix_QuickLoad_RAW) X(Mix_FreeChunk) X(Mix_PlayChannelTimed) X(Mix_HaltChannel) X(Mix_Playing)
 
 struct MixerApi {
-#define POKER_MIXER_POINTER(name) decltype(&::name) name = nullptr;
-    POKER_MIXER_FUNCTIONS(POKER_MIXER_POINTER)
-#undef POKER_MIXER_POINTER
+    POKER_MIXER_FUNCTIONS(POKER_FUNCTION_POINTER)
 };
 
-class MixerLibrary {
-public:
-    // Starts loading on the worker, once; returns at once.
-    static void preload();
-    // Whether the load has ended (either way). Never blocks.
-    static bool loaded();
-    // Waits for the load; the functions, or null and the reason in `error`.
-    static const MixerApi* wait(std::string* error = nullptr);
-};
+// Loaded on first use (preload(), ready() or wait()).
+LateFunctions<MixerApi>& mixerLibrary();
 
 }  // namespace platform
