@@ -8,6 +8,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/DamageTracker.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
@@ -67,6 +68,7 @@ struct Scene {
     ShapePtr corner = rect(0xFF00FF, 6, 6);
     SpritePtr tag = std::make_shared<Sprite>();  // an opaque price tag placed between pixels
     TextFieldPtr price = label("$1250");
+    MovieClipPtr light = std::make_shared<MovieClip>();  // a two-frame turn light
 
     Scene() {
         stage->addChild(felt);
@@ -110,6 +112,10 @@ struct Scene {
         price->setWidth(46);
         tag->addChild(price);
         stage->addChild(tag);
+        light->addFrame({disc(0x555555, 4)}, "off");
+        light->addFrame({disc(0x00E676, 6)}, "on");
+        light->setPosition(8, 70);
+        stage->addChild(light);
     }
 };
 
@@ -135,6 +141,7 @@ const std::vector<Change>& changes() {
         {"add", [](Scene& s) { s.panel->addChild(disc(0x00FF00, 4))->setPosition(70, 40); },
          [](Scene& s) { return s.panel->getChildAt(s.panel->numChildren() - 1); }, false},
         {"move into another parent", [](Scene& s) { s.tinted->addChild(s.chip); }, [](Scene& s) { return s.chip; }, false},
+        {"clip frame", [](Scene& s) { s.light->gotoAndStop("on"); }, [](Scene& s) { return s.light; }, false},
         {"alpha", [](Scene& s) { s.tinted->setAlpha(0.2); }, [](Scene& s) { return s.tinted; }, true},
         {"tint", [](Scene& s) { s.tinted->setTint(0x00FF00, 0.8); }, [](Scene& s) { return s.tinted; }, true},
         {"rotate", [](Scene& s) { s.panel->setRotation(20); }, [](Scene& s) { return s.panel; }, false},

@@ -27,8 +27,10 @@ LoadedFunctions<FfmpegApi> load() {
 }  // namespace
 
 LateFunctions<FfmpegApi>& ffmpegLibraries() {
-    static LateFunctions<FfmpegApi> libraries(&load);
-    return libraries;
+    // Never destroyed: outputs and decoders kept until the end of the process use the
+    // functions in their own destructors.
+    static auto* libraries = new LateFunctions<FfmpegApi>(&load);
+    return *libraries;
 }
 
 }  // namespace platform

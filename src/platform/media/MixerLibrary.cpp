@@ -15,8 +15,10 @@ LoadedFunctions<MixerApi> load() {
 }  // namespace
 
 LateFunctions<MixerApi>& mixerLibrary() {
-    static LateFunctions<MixerApi> library(&load);
-    return library;
+    // Never destroyed: outputs and decoders kept until the end of the process use the
+    // functions in their own destructors.
+    static auto* library = new LateFunctions<MixerApi>(&load);
+    return *library;
 }
 
 }  // namespace platform
