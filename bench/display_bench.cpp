@@ -1,10 +1,17 @@
 // One frame of a table-like scene on the 1088 x 640 design stage: the felt, nine seat
-// panels with pictures and names, ten cards, chips, a seven-line text log and three
-// buttons; and a click hit-tested on that scene.
+// panels with pictures and names, ten cards, chips, a seven-line text log, a countdown and
+// three buttons; and a click hit-tested on that scene. The frame benchmarks draw the way the
+// runtime does, only what changed: a frame in which nothing changed, one in which the
+// countdown changed, and one in which everything was set again and every object moved by
+// half a pixel; each beside a copy of the frame's pixels, the cost of touching them once.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -43,18 +50,68 @@ TextFieldPtr label(const std::string& text, double size, std::uint32_t color, do
     return t;
 }
 
+void drawFelt(Graphics& g) {
+    g.clear();
+    g.beginFill(0x0B3D1E);
+    g.drawRect(0, 0, 1088, 640);
+    g.lineStyle(12, 0x5A3A1A);
+    g.beginLinearGradientFill({{0, 0x1E7A46, 1}, {1, 0x0F4D2A, 1}}, {0, 80}, {0, 520});
+    g.drawEllipse(120, 90, 848, 420);
+    g.endFill();
+}
+
+void drawSeat(Graphics& g) {
+    g.clear();
+    g.beginVerticalGradientFill(0x333333, 0x111111, 0, 120);
+    g.lineStyle(2, 0xC9A13B);
+    g.drawRoundRect(0, 0, 150, 120, 16);
+    g.endFill();
+}
+
+void drawCard(Graphics& g) {
+    g.clear();
+    g.lineStyle(1, 0x999999);
+    g.beginFill(0xFFFFFF);
+    g.drawRoundRect(0, 0, 60, 84, 10);
+    g.endFill();
+}
+
+void drawChip(Graphics& g, int i) {
+    g.clear();
+    g.lineStyle(3, 0xFFFFFF);
+    g.beginFill(i % 2 ? 0x1565C0 : 0xC62828);
+    g.drawCircle(0, 0, 11);
+    g.endFill();
+}
+
+void drawButton(Graphics& g) {
+    g.clear();
+    g.beginVerticalGradientFill(0xF5C542, 0xB8860B, 0, 48);
+    g.drawRoundRect(0, 0, 115, 48, 14);
+    g.endFill();
+}
+
 struct TableScene {
     StagePtr stage = std::make_shared<Stage>(1088, 640);
     SpritePtr foldButton;
+    TextFieldPtr countdown;
+    ShapePtr felt;
+    std::vector<SpritePtr> seats, cards, buttons;
+    std::vector<ShapePtr> chips;
+    std::vector<std::pair<TextFieldPtr, std::string>> labels;
+    TextFieldPtr log;
+    std::string logHtml;
+
+    TextFieldPtr addLabel(const SpritePtr& parent, const std::string& text, double size, std::uint32_t color, double width) {
+        auto t = label(text, size, color, width);
+        parent->addChild(t);
+        labels.emplace_back(t, text);
+        return t;
+    }
 
     TableScene() {
-        auto felt = std::make_shared<Shape>();
-        felt->graphics().beginFill(0x0B3D1E);
-        felt->graphics().drawRect(0, 0, 1088, 640);
-        felt->graphics().lineStyle(12, 0x5A3A1A);
-        felt->graphics().beginLinearGradientFill({{0, 0x1E7A46, 1}, {1, 0x0F4D2A, 1}}, {0, 80}, {0, 520});
-        felt->graphics().drawEllipse(120, 90, 848, 420);
-        felt->graphics().endFill();
+        felt = std::make_shared<Shape>();
+        drawFelt(felt->graphics());
         stage->addChild(felt);
 
         const double seats[9][2] = {{470, 20}, {760, 60}, {900, 230}, {780, 420}, {470, 470}, {160, 420}, {40, 230}, {180, 60}, {620, 470}};
@@ -62,44 +119,38 @@ struct TableScene {
             auto seat = std::make_shared<Sprite>();
             seat->setName("u" + std::to_string(i));
             seat->setPosition(seats[i][0], seats[i][1]);
-            seat->graphics().beginVerticalGradientFill(0x333333, 0x111111, 0, 120);
-            seat->graphics().lineStyle(2, 0xC9A13B);
-            seat->graphics().drawRoundRect(0, 0, 150, 120, 16);
-            seat->graphics().endFill();
+            drawSeat(seat->graphics());
             auto pic = std::make_shared<Bitmap>(picture(60, static_cast<std::uint32_t>(i)));
             pic->setPosition(45, 8);
             seat->addChild(pic);
-            seat->addChild(label("Jucator" + std::to_string(i + 1), 13, 0xFFFFFF, 150))->setY(70);
-            seat->addChild(label("$" + std::to_string((i + 1) * 1250), 12, 0xFFEE00, 150))->setY(92);
+            addLabel(seat, "Jucator" + std::to_string(i + 1), 13, 0xFFFFFF, 150)->setY(70);
+            addLabel(seat, "$" + std::to_string((i + 1) * 1250), 12, 0xFFEE00, 150)->setY(92);
             stage->addChild(seat);
+            this->seats.push_back(seat);
         }
 
         for (int i = 0; i < 10; ++i) {
             auto card = std::make_shared<Sprite>();
             card->setPosition(i < 5 ? 380 + i * 66 : 500 + (i - 5) * 20, i < 5 ? 250 : 390);
-            card->graphics().lineStyle(1, 0x999999);
-            card->graphics().beginFill(0xFFFFFF);
-            card->graphics().drawRoundRect(0, 0, 60, 84, 10);
-            card->graphics().endFill();
-            card->addChild(label(i % 2 ? "A" : "10", 22, i % 3 ? 0xCC0000 : 0x000000, 40));
+            drawCard(card->graphics());
+            addLabel(card, i % 2 ? "A" : "10", 22, i % 3 ? 0xCC0000 : 0x000000, 40);
             auto suit = std::make_shared<Shape>();
             suit->graphics().beginFill(i % 3 ? 0xCC0000 : 0x000000);
             suit->graphics().drawCircle(30, 55, 12);
             card->addChild(suit);
             stage->addChild(card);
+            cards.push_back(card);
         }
 
         for (int i = 0; i < 24; ++i) {
             auto chip = std::make_shared<Shape>();
             chip->setPosition(300 + (i % 8) * 60, 200 + (i / 8) * 8);
-            chip->graphics().lineStyle(3, 0xFFFFFF);
-            chip->graphics().beginFill(i % 2 ? 0x1565C0 : 0xC62828);
-            chip->graphics().drawCircle(0, 0, 11);
-            chip->graphics().endFill();
+            drawChip(chip->graphics(), i);
             stage->addChild(chip);
+            chips.push_back(chip);
         }
 
-        auto log = std::make_shared<TextField>();
+        log = std::make_shared<TextField>();
         log->setPosition(10, 500);
         log->setWidth(340);
         log->setHeight(130);
@@ -108,27 +159,113 @@ struct TableScene {
         lf.size = 12;
         lf.color = 0xDDDDDD;
         log->setDefaultTextFormat(lf);
-        std::string html;
         for (int i = 0; i < 7; ++i)
-            html += "<font color='#ffee00'>Jucator" + std::to_string(i + 1) + "</font>: <b>raise</b> $" + std::to_string(200 * i) + "<br>";
-        log->setHtmlText(html);
+            logHtml += "<font color='#ffee00'>Jucator" + std::to_string(i + 1) + "</font>: <b>raise</b> $" + std::to_string(200 * i) + "<br>";
+        log->setHtmlText(logHtml);
         stage->addChild(log);
+
+        // The turn countdown beside the buttons.
+        auto timer = std::make_shared<Sprite>();
+        timer->setPosition(600, 586);
+        countdown = addLabel(timer, "0:30", 18, 0xFFFFFF, 80);
+        stage->addChild(timer);
 
         const char* names[3] = {"Fold", "Call", "Raise"};
         for (int i = 0; i < 3; ++i) {
             auto b = std::make_shared<Sprite>();
             b->setName(names[i]);
             b->setPosition(700 + i * 125, 580);
-            b->graphics().beginVerticalGradientFill(0xF5C542, 0xB8860B, 0, 48);
-            b->graphics().drawRoundRect(0, 0, 115, 48, 14);
-            b->graphics().endFill();
-            b->addChild(label(names[i], 18, 0x000000, 115))->setY(12);
+            drawButton(b->graphics());
+            addLabel(b, names[i], 18, 0x000000, 115)->setY(12);
             stage->addChild(b);
+            buttons.push_back(b);
             if (i == 0) foldButton = b;
         }
     }
+
+    // What a table that changes everything each frame does: every text set again, every
+    // drawing drawn again, and every object on the felt moved by half a pixel (to and fro).
+    void changeEverything(int frame) {
+        double dx = frame % 2 ? -0.5 : 0.5;
+        auto nudge = [dx](DisplayObject& n) { n.setX(n.x() + dx); };
+        drawFelt(felt->graphics());
+        for (auto& s : seats) drawSeat(s->graphics()), nudge(*s);
+        for (auto& c : cards) drawCard(c->graphics()), nudge(*c);
+        for (std::size_t i = 0; i < chips.size(); ++i) drawChip(chips[i]->graphics(), static_cast<int>(i)), nudge(*chips[i]);
+        for (auto& b : buttons) drawButton(b->graphics()), nudge(*b);
+        for (auto& [field, text] : labels) field->setText(text);
+        log->setHtmlText(logHtml);
+        nudge(*log);
+    }
 };
 
+// The scene with a renderer that has drawn it and settled (its drawings cached).
+struct SettledTable {
+    TableScene scene;
+    Renderer renderer{1088, 640};
+    SettledTable() {
+        for (int i = 0; i < 4; ++i) renderer.renderChanges(*scene.stage);
+    }
+    std::size_t frame() { return static_cast<std::size_t>(renderer.renderChanges(*scene.stage).area()); }
+};
+
+// Times every frame on its own, for the median and the 99th percentile (microseconds).
+template <class Frame>
+void timeFrames(benchmark::State& state, Frame&& frame) {
+    std::vector<double> us;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        us.push_back(seconds * 1e6);
+    }
+    if (us.empty()) return;
+    std::sort(us.begin(), us.end());
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[us.size() * 99 / 100];
+}
+
+void BM_FramePixelCopy(benchmark::State& state) {
+    Renderer renderer(1088, 640);
+    std::size_t bytes = static_cast<std::size_t>(renderer.strideBytes()) * static_cast<std::size_t>(renderer.height());
+    std::vector<unsigned char> copy(bytes);
+    timeFrames(state, [&] {
+        std::memcpy(copy.data(), renderer.pixels(), bytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_FramePixelCopy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameUnchanged(benchmark::State& state) {
+    SettledTable table;
+    timeFrames(state, [&] { benchmark::DoNotOptimize(table.frame()); });
+}
+BENCHMARK(BM_FrameUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameCountdownChanged(benchmark::State& state) {
+    SettledTable table;
+    int second = 0;
+    timeFrames(state, [&] {
+        second = (second + 1) % 60;
+        table.scene.countdown->setText("0:" + std::string(second < 10 ? "0" : "") + std::to_string(second));
+        benchmark::DoNotOptimize(table.frame());
+    });
+}
+BENCHMARK(BM_FrameCountdownChanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_FrameEverythingChanged(benchmark::State& state) {
+    SettledTable table;
+    int frame = 0;
+    timeFrames(state, [&] {
+        table.scene.changeEverything(frame++);
+        benchmark::DoNotOptimize(table.frame());
+    });
+}
+BENCHMARK(BM_FrameEverythingChanged)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The whole scene drawn from scratch each time, without following changes.
 void BM_TableFrame(benchmark::State& state) {
     TableScene scene;
     Renderer renderer(1088, 640);

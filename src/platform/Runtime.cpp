@@ -7,6 +7,7 @@
 
 #include "platform/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextLayout.h"
 #include "platform/render/Window.h"
 
 namespace platform {
@@ -16,7 +17,10 @@ Runtime::Runtime(const Options& options, Clock& clock)
       clock_(clock),
       manual_(dynamic_cast<ManualClock*>(&clock)),
       timers_(clock),
-      stage_(std::make_shared<Stage>(std::max(1, options.width), std::max(1, options.height))) {}
+      stage_(std::make_shared<Stage>(std::max(1, options.width), std::max(1, options.height))) {
+    // The fonts are set up while the window opens and the application builds its root.
+    TextLayout::prepareFonts();
+}
 
 Runtime::~Runtime() = default;
 
@@ -80,9 +84,15 @@ void Runtime::runFrame() {
 
 void Runtime::render() {
     if (!renderer_) renderer_ = std::make_unique<Renderer>(stage_->stageWidth(), stage_->stageHeight());
-    renderer_->render(*stage_);
+    // A frame that nothing touched is neither drawn nor shown again: the last one stands.
+    const DamageRegion& changed = renderer_->renderChanges(*stage_);
     drawn_ = true;
-    if (window_) window_->present(renderer_->pixels(), renderer_->strideBytes(), renderer_->width(), renderer_->height());
+    if (!changed.empty()) ++framesDrawn_;
+    if (window_ && (!changed.empty() || window_->needsPresent())) {
+        window_->present(renderer_->pixels(), renderer_->strideBytes(), renderer_->width(), renderer_->height(), changed.rects());
+        if (!shown_) log::info("runtime", "first frame shown");
+        shown_ = true;
+    }
 }
 
 void Runtime::step(int frames) {

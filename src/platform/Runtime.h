@@ -1,6 +1,7 @@
 // The frame loop of the client. One frame: poll input (window events become stage events)
 // -> run the pollers (network clients' non-blocking polls) -> run due timers -> broadcast
-// the frame event -> render (unless headless). The same runtime runs in a window (SDL2)
+// the frame event -> render (unless headless): only the areas that changed are drawn and
+// uploaded, and a frame in which nothing changed is neither drawn nor shown again. The same runtime runs in a window (SDL2)
 // or headless (no window, no audio, no video driver) for tests and CI; on a ManualClock a
 // test steps frames and milliseconds exactly.
 #pragma once
@@ -68,6 +69,8 @@ public:
     void quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     std::uint64_t frameCount() const { return frames_; }
+    // Frames in which something changed and was drawn.
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
     // The start time of frame n, in ms after the first frame (n * 1000 / kFrameRate, rounded down).
     static std::int64_t frameOffsetMs(std::uint64_t n) { return static_cast<std::int64_t>(n * 1000 / kFrameRate); }
 
@@ -95,9 +98,11 @@ private:
     std::vector<Poller> pollers_;
     PollerId nextPoller_ = 1;
     std::uint64_t frames_ = 0;
+    std::uint64_t framesDrawn_ = 0;
     std::uint64_t steps_ = 0;
     bool quit_ = false;
     bool drawn_ = false;
+    bool shown_ = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
 
 using namespace platform;
 
@@ -108,4 +110,35 @@ TEST(Runtime, FailuresInListenersPollersAndTimersAreContained) {
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(rt.frameCount(), 2u);
     EXPECT_GE(lines.size(), 5u);  // two listener, two poller and one timer failures
+}
+
+TEST(Runtime, StillFramesDrawNothingAndTheFirstChangeAfterIsDrawn) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{.headless = true, .width = 120, .height = 40, .renderHeadless = true}, clock);
+    auto label = std::make_shared<TextField>();
+    TextFormat white;
+    white.color = 0xFFFFFF;
+    label->setDefaultTextFormat(white);
+    label->setWidth(100);
+    label->setHeight(20);
+    label->setText("10:00");
+    rt.stage().addChild(label);
+    rt.step(3);  // the first frame, and the one that caches its drawings
+    std::uint64_t drawn = rt.framesDrawn();
+    EXPECT_GE(drawn, 1u);
+    // A label set to the text it has, every frame, is no change.
+    label->addEventListener(events::kEnterFrame, [&](Event&) { label->setText(label->text()); });
+    rt.step(30);
+    EXPECT_EQ(rt.framesDrawn(), drawn);
+
+    label->setText("09:59");
+    rt.step();
+    EXPECT_EQ(rt.framesDrawn(), drawn + 1);
+    Renderer whole(120, 40);
+    whole.render(rt.stage());
+    Image shown = rt.renderToImage();
+    EXPECT_EQ(shown.pixels, whole.image().pixels);
+    label->setText("10:00");
+    Image before = rt.renderToImage();
+    EXPECT_NE(shown.pixels, before.pixels);
 }

@@ -17,3 +17,12 @@ add_test(NAME main.WindowScreenshot
                  -P ${CMAKE_CURRENT_LIST_DIR}/screenshot_check.cmake)
 set_tests_properties(main.HeadlessScreenshot main.WindowScreenshot PROPERTIES TIMEOUT 60)
 set_tests_properties(main.WindowScreenshot PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# The client starts without the sound libraries, which it opens after its first frame:
+# linking them again would make every start wait for them.
+find_program(POKER_READELF readelf)
+if(POKER_READELF)
+  add_test(NAME main.StartsWithoutTheSoundLibraries
+           COMMAND ${CMAKE_COMMAND} -DREADELF=${POKER_READELF} -DPROGRAM=$<TARGET_FILE:poker>
+                   -P ${CMAKE_CURRENT_LIST_DIR}/no_sound_libraries_check.cmake)
+endif()

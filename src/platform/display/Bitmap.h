@@ -16,9 +16,18 @@ public:
         : DisplayObject(Kind::Bitmap), image_(std::move(image)), smoothing_(smoothing) {}
 
     const std::shared_ptr<const Image>& image() const { return image_; }
-    void setImage(std::shared_ptr<const Image> image) { image_ = std::move(image); }
+    // Pictures never change once made, so the same picture again changes nothing.
+    void setImage(std::shared_ptr<const Image> image) {
+        if (image == image_) return;
+        image_ = std::move(image);
+        contentChanged();
+    }
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool v) { smoothing_ = v; }
+    void setSmoothing(bool v) {
+        if (v == smoothing_) return;
+        smoothing_ = v;
+        contentChanged();
+    }
 
     Rect contentBounds() const override {
         if (!image_ || image_->empty()) return Rect{};

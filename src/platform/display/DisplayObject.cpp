@@ -27,25 +27,79 @@ std::shared_ptr<DisplayObjectContainer> Event::targetParent() const {
 }
 
 DisplayObject::~DisplayObject() {
-    if (mask_) --mask_->maskUsers_;
+    if (mask_) std::erase(mask_->maskedNodes_, this);
+}
+
+void DisplayObject::markChanged(std::uint8_t what) {
+    changes_ |= what;
+    // Up to the top, so every ancestor knows to look below; a mask on the way tells the
+    // nodes it masks, whose drawing it shapes. (The walk is as deep as the tree.)
+    for (DisplayObject* n = this; n != nullptr; n = n->parentRaw_) {
+        if (n != this) n->changes_ |= kChangeBelow;
+        for (DisplayObject* masked : n->maskedNodes_)
+            if (!(masked->changes_ & kPlacementChange)) masked->placementChanged();
+    }
+}
+
+void DisplayObject::setPosition(double px, double py) {
+    if (px == x_ && py == y_) return;
+    x_ = px;
+    y_ = py;
+    placementChanged();
+}
+
+void DisplayObject::setScales(double sx, double sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
+    scaleX_ = sx;
+    scaleY_ = sy;
+    placementChanged();
+}
+
+void DisplayObject::setAlpha(double v) {
+    v = v < 0 ? 0 : (v > 1 ? 1 : v);
+    if (v == alpha_) return;
+    alpha_ = v;
+    placementChanged();
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    placementChanged();
+}
+
+void DisplayObject::setLook(const ColorTint& tint) {
+    if (tint.rgb == tint_.rgb && tint.amount == tint_.amount && tint.brightness == tint_.brightness) return;
+    tint_ = tint;
+    placementChanged();
 }
 
 void DisplayObject::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
+    if (r == rotation_) return;
     rotation_ = r;
     double rad = r * M_PI / 180.0;
     cos_ = std::cos(rad);
     sin_ = std::sin(rad);
     if (r == 0) { cos_ = 1; sin_ = 0; }
+    placementChanged();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
-    if (mask.get() == this) return;
-    if (mask_) --mask_->maskUsers_;
+    if (mask.get() == this || mask == mask_) return;
+    // A node stops being drawn when it becomes a mask and is drawn again when it stops.
+    if (mask_) {
+        std::erase(mask_->maskedNodes_, this);
+        mask_->placementChanged();
+    }
     mask_ = std::move(mask);
-    if (mask_) ++mask_->maskUsers_;
+    if (mask_) {
+        mask_->maskedNodes_.push_back(this);
+        mask_->placementChanged();
+    }
+    placementChanged();
 }
 
 Matrix DisplayObject::localMatrix() const {
@@ -101,13 +155,13 @@ double DisplayObject::height() const { return localMatrix().mapRect(localBounds(
 void DisplayObject::setWidth(double w) {
     double natural = localBounds().width;
     if (natural <= 0) return;
-    scaleX_ = w / natural;
+    setScales(w / natural, scaleY_);
 }
 
 void DisplayObject::setHeight(double h) {
     double natural = localBounds().height;
     if (natural <= 0) return;
-    scaleY_ = h / natural;
+    setScales(scaleX_, h / natural);
 }
 
 bool DisplayObject::contentHit(Point local) const { return contentBounds().contains(local.x, local.y); }

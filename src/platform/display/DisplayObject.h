@@ -47,20 +47,22 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     double x() const { return x_; }
     double y() const { return y_; }
-    void setX(double v) { x_ = v; }
-    void setY(double v) { y_ = v; }
-    void setPosition(double px, double py) { x_ = px; y_ = py; }
+    // Every setter below that changes what is drawn tells the display list, so the next
+    // frame redraws the area; setting the value the node already has changes nothing.
+    void setX(double v) { setPosition(v, y_); }
+    void setY(double v) { setPosition(x_, v); }
+    void setPosition(double px, double py);
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
-    void setScaleX(double v) { scaleX_ = v; }
-    void setScaleY(double v) { scaleY_ = v; }
-    void setScale(double v) { scaleX_ = scaleY_ = v; }
+    void setScaleX(double v) { setScales(v, scaleY_); }
+    void setScaleY(double v) { setScales(scaleX_, v); }
+    void setScale(double v) { setScales(v, v); }
     double rotation() const { return rotation_; }  // degrees, clockwise
     void setRotation(double degrees);
     double alpha() const { return alpha_; }
-    void setAlpha(double v) { alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    void setAlpha(double v);
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v);
 
     // Width and height of the bounds in the parent's space; setting them changes the scale.
     virtual double width() const;
@@ -70,15 +72,15 @@ public:
 
     // --- look ------------------------------------------------------------------------
     const ColorTint& tint() const { return tint_; }
-    void setTint(std::uint32_t rgb, double amount) { tint_.rgb = rgb; tint_.amount = amount; }
-    void setBrightness(double b) { tint_.brightness = b < -1 ? -1 : (b > 1 ? 1 : b); }
-    void clearTint() { tint_ = ColorTint{}; }
+    void setTint(std::uint32_t rgb, double amount) { setLook(ColorTint{rgb, amount, tint_.brightness}); }
+    void setBrightness(double b) { setLook(ColorTint{tint_.rgb, tint_.amount, b < -1 ? -1 : (b > 1 ? 1 : b)}); }
+    void clearTint() { setLook(ColorTint{}); }
     // Only the area the mask draws shows (and takes pointer hits). The mask is drawn at its
     // own place in the tree if it has one, in the masked object's parent space otherwise;
     // it is never shown itself.
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     void setMask(std::shared_ptr<DisplayObject> mask);
-    bool isMask() const { return maskUsers_ > 0; }
+    bool isMask() const { return !maskedNodes_.empty(); }
 
     // --- pointer ---------------------------------------------------------------------
     bool mouseEnabled() const { return mouseEnabled_; }
@@ -148,12 +150,30 @@ public:
     virtual void defaultClick(Event&) {}
     virtual void focusChanged(bool /*hasFocus*/) {}
 
+    // --- what the last frame drew (kept up to date by the damage tracker) ---------------
+    // Stage pixels that the node's own drawing, and its whole subtree, covered when the
+    // changes were last collected; empty where nothing was drawn.
+    const Rect& paintedArea() const { return painted_; }
+    const Rect& paintedTreeArea() const { return paintedTree_; }
+    // Whether something here or below changed since the changes were last collected.
+    bool hasChanges() const { return changes_ != 0; }
+
 protected:
     // Set by the stage: the top of a shown tree.
     void markAsStage() { isStage_ = true; }
+    // The node's own drawing changed (its shape, picture or text).
+    void contentChanged() { markChanged(kContentChange); }
+    // Placement, visibility, alpha, tint or mask changed: all of the subtree is affected.
+    void placementChanged() { markChanged(kPlacementChange); }
 
 private:
     friend class DisplayObjectContainer;
+    friend class DamageTracker;
+    friend class Graphics;
+    static constexpr std::uint8_t kPlacementChange = 1, kContentChange = 2, kChangeBelow = 4;
+    void markChanged(std::uint8_t what);
+    void setScales(double sx, double sy);
+    void setLook(const ColorTint& tint);
     struct Listener {
         ListenerId id;
         std::string type;
@@ -168,7 +188,10 @@ private:
     bool mouseEnabled_ = true;
     ColorTint tint_;
     std::shared_ptr<DisplayObject> mask_;
-    int maskUsers_ = 0;
+    std::vector<DisplayObject*> maskedNodes_;  // the nodes this one masks
+    std::uint8_t changes_ = 0;
+    Rect painted_;
+    Rect paintedTree_;
     std::weak_ptr<DisplayObjectContainer> parent_;
     DisplayObjectContainer* parentRaw_ = nullptr;
     std::vector<Listener> listeners_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/display/Stage.h"
+
 namespace platform {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
@@ -17,6 +19,11 @@ void DisplayObjectContainer::attach(const DisplayObjectPtr& child) {
 }
 
 void DisplayObjectContainer::detach(DisplayObject& child) {
+    markChanged(kChangeBelow);
+    // What the child drew must be drawn over; it is drawn afresh wherever it goes next.
+    if (Stage* s = child.stage()) s->addDamage(child.paintedTree_);
+    child.painted_ = Rect{};
+    child.paintedTree_ = Rect{};
     child.parent_.reset();
     child.parentRaw_ = nullptr;
 }
@@ -33,6 +40,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     if (child->parentRaw_ == this) {
         // Re-adding moves it; the index counts without the child itself.
         int old = getChildIndex(child.get());
+        if (old == std::clamp(index, 0, numChildren() - 1)) return child;  // already there
         children_.erase(children_.begin() + old);
     } else if (child->parentRaw_ != nullptr) {
         child->parentRaw_->removeChild(child.get());
@@ -40,6 +48,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     attach(child);
+    child->placementChanged();
     return child;
 }
 
@@ -60,9 +69,9 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
 }
 
 void DisplayObjectContainer::removeChildren() {
-    auto old = std::move(children_);
+    if (children_.empty()) return;
+    for (auto& c : children_) detach(*c);
     children_.clear();
-    for (auto& c : old) detach(*c);
 }
 
 DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
@@ -85,9 +94,11 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 bool DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int index) {
     int old = getChildIndex(child.get());
     if (old < 0) return false;
+    index = std::clamp(index, 0, numChildren() - 1);
+    if (index == old) return true;
     children_.erase(children_.begin() + old);
-    index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
+    child->placementChanged();  // drawn in another order: over or under other nodes
     return true;
 }
 

@@ -14,7 +14,7 @@ namespace platform {
 
 class DisplayObjectContainer : public DisplayObject {
 public:
-    DisplayObjectContainer() : DisplayObject(Kind::Container) {}
+    DisplayObjectContainer() : DisplayObject(Kind::Container), graphics_(this) {}
     ~DisplayObjectContainer() override;
 
     // Adds on top (moving the child from its old parent). Refuses this node itself and its
@@ -59,7 +59,7 @@ public:
 
 private:
     void attach(const DisplayObjectPtr& child);
-    static void detach(DisplayObject& child);
+    void detach(DisplayObject& child);
 
     std::vector<DisplayObjectPtr> children_;
     Graphics graphics_;

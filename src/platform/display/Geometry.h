@@ -9,6 +9,7 @@ namespace platform {
 struct Point {
     double x = 0;
     double y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 struct Rect {
@@ -21,6 +22,22 @@ struct Rect {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool contains(double px, double py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    // Whether the other rectangle lies wholly inside this one (an empty one never does).
+    bool contains(const Rect& o) const {
+        return !isEmpty() && !o.isEmpty() && o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
+    }
+    bool intersects(const Rect& o) const {
+        return !isEmpty() && !o.isEmpty() && o.x < right() && x < o.right() && o.y < bottom() && y < o.bottom();
+    }
+    // The common part; empty when they do not overlap.
+    Rect intersected(const Rect& o) const {
+        double l = std::max(x, o.x), t = std::max(y, o.y);
+        double r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
+        if (r <= l || b <= t) return Rect{};
+        return Rect{l, t, r - l, b - t};
+    }
+    double area() const { return isEmpty() ? 0 : width * height; }
+    bool operator==(const Rect&) const = default;
     // The smallest rectangle around both; an empty rectangle adds nothing.
     Rect united(const Rect& o) const {
         if (o.isEmpty()) return *this;
@@ -64,6 +81,8 @@ struct Matrix {
         }
         return Rect{l, t, rr - l, bb - t};
     }
+    // No rotation or skew: rectangles stay rectangles.
+    bool axisAligned() const { return b == 0 && c == 0; }
     static Matrix translation(double x, double y) { return Matrix{1, 0, 0, 1, x, y}; }
     static Matrix scaling(double sx, double sy) { return Matrix{sx, 0, 0, sy, 0, 0}; }
 };

@@ -3,18 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/DisplayObject.h"
 #include "platform/render/GraphicsPainter.h"
 
 namespace platform {
 
+void Graphics::edited() {
+    ++edits_;
+    if (owner_) owner_->contentChanged();
+}
+
 void Graphics::add(Command c) {
+    if (redrawing_ && sameSoFar_ < before_.size() && before_[sameSoFar_] == c) {
+        ++sameSoFar_;
+    } else {
+        if (redrawing_) {
+            redrawing_ = false;
+            before_.clear();
+        }
+        ++version_;  // a new drawing
+    }
     commands_.push_back(std::move(c));
-    ++version_;
+    edited();
 }
 
 void Graphics::clear() {
+    // Cleared again while redrawing, the comparison with the list as it was starts over.
+    if (!redrawing_) {
+        redrawing_ = true;
+        before_ = std::move(commands_);
+    }
     commands_.clear();
-    ++version_;
+    sameSoFar_ = 0;
+    edited();
+}
+
+void Graphics::settle() const {
+    if (!redrawing_) return;
+    // Drawn again up to a point that differs (or stops short): a new drawing.
+    if (sameSoFar_ != before_.size()) ++version_;
+    redrawing_ = false;
+    before_.clear();
+}
+
+std::uint64_t Graphics::version() const {
+    settle();
+    return version_;
 }
 
 void Graphics::beginFill(std::uint32_t rgb, double alpha) { add(SolidFill{rgb & 0xFFFFFF, std::clamp(alpha, 0.0, 1.0)}); }
@@ -44,7 +78,7 @@ void Graphics::drawCircle(double x, double y, double r) { add(EllipseCmd{x, y, s
 void Graphics::drawEllipse(double x, double y, double w, double h) { add(EllipseCmd{x + w / 2, y + h / 2, std::fabs(w / 2), std::fabs(h / 2)}); }
 
 Rect Graphics::bounds() const {
-    if (boundsVersion_ == version_) return bounds_;
+    if (boundsEdits_ == edits_) return bounds_;
     Rect r;
     bool any = false;
     double line = -1;
@@ -76,8 +110,65 @@ Rect Graphics::bounds() const {
         else if (auto* e = std::get_if<EllipseCmd>(&c)) addRect(Rect{e->cx - e->rx, e->cy - e->ry, 2 * e->rx, 2 * e->ry});
     }
     bounds_ = any ? r : Rect{};
-    boundsVersion_ = version_;
+    boundsEdits_ = edits_;
     return bounds_;
+}
+
+namespace {
+
+bool opaqueFill(const Graphics::Command* fill) {
+    if (!fill) return false;
+    if (auto* s = std::get_if<Graphics::SolidFill>(fill)) return s->alpha >= 1;
+    const auto& stops = std::get<Graphics::LinearFill>(*fill).stops;
+    return !stops.empty() && std::all_of(stops.begin(), stops.end(), [](const GradientStop& g) { return g.alpha >= 1; });
+}
+
+Rect normalised(double x, double y, double w, double h) {
+    return Rect{std::min(x, x + w), std::min(y, y + h), std::fabs(w), std::fabs(h)};
+}
+
+}  // namespace
+
+const std::vector<Rect>& Graphics::opaqueAreas() const {
+    if (opaqueEdits_ == edits_) return opaque_;
+    opaque_.clear();
+    // The painter fills one path per run of commands between fill and line-style changes,
+    // with the even-odd rule: only a run that holds a single rectangle is sure to be whole.
+    const Command* fill = nullptr;
+    const Command* only = nullptr;
+    int shapes = 0;
+    auto closeRun = [&] {
+        if (shapes == 1 && opaqueFill(fill)) {
+            if (auto* r = std::get_if<RectCmd>(only)) {
+                opaque_.push_back(normalised(r->x, r->y, r->w, r->h));
+            } else if (auto* rr = std::get_if<RoundRectCmd>(only)) {
+                Rect box = normalised(rr->x, rr->y, rr->w, rr->h);
+                double rx = std::min(rr->rx, box.width / 2), ry = std::min(rr->ry, box.height / 2);
+                opaque_.push_back(Rect{box.x + rx, box.y, box.width - 2 * rx, box.height});
+                opaque_.push_back(Rect{box.x, box.y + ry, box.width, box.height - 2 * ry});
+            }
+        }
+        shapes = 0;
+        only = nullptr;
+    };
+    for (const Command& c : commands_) {
+        if (std::holds_alternative<SolidFill>(c) || std::holds_alternative<LinearFill>(c)) {
+            closeRun();
+            fill = &c;
+        } else if (std::holds_alternative<EndFill>(c)) {
+            closeRun();
+            fill = nullptr;
+        } else if (std::holds_alternative<LineStyle>(c)) {
+            closeRun();
+        } else {
+            ++shapes;
+            only = &c;
+        }
+    }
+    closeRun();
+    std::erase_if(opaque_, [](const Rect& r) { return r.isEmpty(); });
+    opaqueEdits_ = edits_;
+    return opaque_;
 }
 
 bool Graphics::hitTest(double x, double y) const {

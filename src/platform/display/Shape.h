@@ -8,7 +8,7 @@ namespace platform {
 
 class Shape : public DisplayObject {
 public:
-    Shape() : DisplayObject(Kind::Shape) {}
+    Shape() : DisplayObject(Kind::Shape), graphics_(this) {}
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
     Rect contentBounds() const override { return graphics_.bounds(); }

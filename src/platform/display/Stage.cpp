@@ -50,6 +50,7 @@ void Stage::resize(int width, int height) {
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
+    pendingDamage_.addAll();
     Event e(events::kResize, false);
     e.width = width;
     e.height = height;

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
+#include "platform/display/DamageRegion.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
@@ -52,6 +54,11 @@ public:
     double mouseY() const { return mouseY_; }
     bool pointerIsDown() const { return pointerDown_; }
 
+    // Stage pixels to draw again that no node on the stage still stands for (what removed
+    // nodes drew); the damage tracker takes them with the rest of the frame's changes.
+    void addDamage(const Rect& area) { pendingDamage_.add(area); }
+    DamageRegion takePendingDamage() { return std::exchange(pendingDamage_, DamageRegion{}); }
+
 private:
     void dispatchPointer(const char* type, const DisplayObjectPtr& target, double x, double y);
     void dispatchKey(const char* type, int keyCode, std::uint32_t charCode);
@@ -63,6 +70,7 @@ private:
     double mouseX_ = 0, mouseY_ = 0;
     bool pointerDown_ = false;
     bool active_ = true;
+    DamageRegion pendingDamage_;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

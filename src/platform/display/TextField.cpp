@@ -90,72 +90,129 @@ void TextField::changed() {
     int len = static_cast<int>(utf8Length(content_.text));
     caret_ = std::clamp(caret_, 0, len);
     if (autoSize_ != AutoSize::None) applyAutoSize();
+    contentChanged();
 }
 
-void TextField::setPlain(std::string text) {
+void TextField::showPlain(HtmlText content) {
     isHtml_ = false;
-    content_ = plainText(text);
+    content_ = std::move(content);
     html_ = escapeHtml(content_.text);
     changed();
 }
 
+void TextField::setPlain(std::string text) { showPlain(plainText(text)); }
+
 void TextField::setText(std::string_view text) {
-    setPlain(std::string(text));
+    // The same text again keeps the layout and draws nothing new: labels set every frame
+    // cost no more than a comparison.
+    if (!isHtml_ && text == content_.text) return;
+    HtmlText next = plainText(text);
+    if (!isHtml_ && next.text == content_.text) return;
+    showPlain(std::move(next));
 }
 
 void TextField::appendText(std::string_view text) {
+    if (text.empty()) return;
     if (isHtml_) setHtmlText(html_ + escapeHtml(text));
     else setPlain(content_.text + std::string(text));
 }
 
 void TextField::setHtmlText(std::string_view html) {
+    if (isHtml_ && html == html_) return;
     html_ = std::string(html);
+    parseHtml();
+}
+
+void TextField::parseHtml() {
     isHtml_ = true;
     content_ = parseHtmlText(html_, styleSheet_.get());
     changed();
 }
 
 void TextField::setStyleSheet(std::shared_ptr<const StyleSheet> sheet) {
+    if (sheet == styleSheet_) return;
     styleSheet_ = std::move(sheet);
-    if (isHtml_) setHtmlText(std::string(html_));
+    if (isHtml_) parseHtml();
 }
 
 void TextField::setDefaultTextFormat(const TextFormat& format) {
+    if (format == format_) return;
     format_ = format;
     changed();
 }
 
 void TextField::setTextFormat(const TextFormat& format) {
-    format_.merge(format);
-    changed();
+    TextFormat merged = format_;
+    merged.merge(format);
+    setDefaultTextFormat(merged);
 }
 
 double TextField::width() const { return DisplayObject::width(); }
 double TextField::height() const { return DisplayObject::height(); }
 
 void TextField::setWidth(double w) {
-    boxWidth_ = std::max(0.0, w);
+    w = std::max(0.0, w);
+    if (w == boxWidth_) return;
+    boxWidth_ = w;
     changed();
 }
 
 void TextField::setHeight(double h) {
-    boxHeight_ = std::max(0.0, h);
+    h = std::max(0.0, h);
+    if (h == boxHeight_) return;
+    boxHeight_ = h;
     changed();
 }
 
 void TextField::setAutoSize(AutoSize a) {
+    if (a == autoSize_) return;
     autoSize_ = a;
     changed();
 }
 
 void TextField::setWordWrap(bool v) {
+    if (v == wordWrap_) return;
     wordWrap_ = v;
     changed();
 }
 
 void TextField::setDisplayAsPassword(bool v) {
+    if (v == password_) return;
     password_ = v;
     changed();
+}
+
+void TextField::setBackground(bool on, std::uint32_t rgb) {
+    if (on == background_ && rgb == backgroundColor_) return;
+    background_ = on;
+    backgroundColor_ = rgb;
+    contentChanged();
+}
+
+void TextField::setBorder(bool on, std::uint32_t rgb) {
+    if (on == border_ && rgb == borderColor_) return;
+    border_ = on;
+    borderColor_ = rgb;
+    contentChanged();
+}
+
+void TextField::setType(TextFieldType t) {
+    if (t == type_) return;
+    type_ = t;
+    contentChanged();  // only input fields show a caret
+}
+
+void TextField::focusChanged(bool hasFocus) {
+    if (hasFocus == focused_) return;
+    focused_ = hasFocus;
+    contentChanged();
+}
+
+void TextField::moveCaret(int index) {
+    index = std::clamp(index, 0, static_cast<int>(utf8Length(content_.text)));
+    if (index == caret_) return;
+    caret_ = index;
+    if (focused_ && isInput()) contentChanged();
 }
 
 void TextField::applyAutoSize() const {
@@ -216,9 +273,7 @@ int TextField::charIndexAt(Point local) const {
     return static_cast<int>(utf8Length(std::string_view(shown).substr(0, static_cast<std::size_t>(byte))));
 }
 
-void TextField::setCaretIndex(int index) {
-    caret_ = std::clamp(index, 0, static_cast<int>(utf8Length(content_.text)));
-}
+void TextField::setCaretIndex(int index) { moveCaret(index); }
 
 std::string TextField::shownText() const {
     if (!password_) return content_.text;
@@ -247,7 +302,7 @@ bool TextField::insertText(std::string_view utf8) {
     text.insert(byteOffset(text, caret_), accepted);
     int caret = caret_ + added;
     setPlain(std::move(text));
-    caret_ = caret;
+    moveCaret(caret);
     return true;
 }
 
@@ -273,14 +328,14 @@ void TextField::defaultKeyDown(Event& e) {
         std::size_t from = byteOffset(text, at), to = byteOffset(text, at + 1);
         text.erase(from, to - from);
         setPlain(std::move(text));
-        caret_ = at;
+        moveCaret(at);
         dispatchChange();
         return;
     }
-    case keys::kLeft: caret_ = std::max(0, caret_ - 1); return;
-    case keys::kRight: caret_ = std::min(length, caret_ + 1); return;
-    case keys::kHome: caret_ = 0; return;
-    case keys::kEnd: caret_ = length; return;
+    case keys::kLeft: moveCaret(caret_ - 1); return;
+    case keys::kRight: moveCaret(caret_ + 1); return;
+    case keys::kHome: moveCaret(0); return;
+    case keys::kEnd: moveCaret(length); return;
     case keys::kEnter:
         if (multiline_ && insertText("\n")) dispatchChange();
         return;
@@ -289,7 +344,7 @@ void TextField::defaultKeyDown(Event& e) {
 }
 
 void TextField::defaultPointerDown(Event& e) {
-    if (isInput()) caret_ = charIndexAt(Point{e.localX, e.localY});
+    if (isInput()) moveCaret(charIndexAt(Point{e.localX, e.localY}));
 }
 
 void TextField::defaultClick(Event& e) {

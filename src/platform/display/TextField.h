@@ -1,7 +1,8 @@
 // Text fields: plain or HTML text (with an optional style sheet), a default format, box
 // size with auto-size and word wrap, metrics (textWidth, textHeight, numLines), links that
 // raise link events, and input fields with focus, caret, maxChars, restrict and password
-// masking. The laid-out text is cached and rebuilt only when text, format or width change.
+// masking. The laid-out text is cached and rebuilt only when text, format or width change;
+// setting a value the field already has changes nothing (no new layout, nothing redrawn).
 #pragma once
 
 #include <cstdint>
@@ -85,10 +86,10 @@ public:
     void setSelectable(bool v) { selectable_ = v; }
     bool background() const { return background_; }
     std::uint32_t backgroundColor() const { return backgroundColor_; }
-    void setBackground(bool on, std::uint32_t rgb = 0xFFFFFF) { background_ = on; backgroundColor_ = rgb; }
+    void setBackground(bool on, std::uint32_t rgb = 0xFFFFFF);
     bool border() const { return border_; }
     std::uint32_t borderColor() const { return borderColor_; }
-    void setBorder(bool on, std::uint32_t rgb = 0x000000) { border_ = on; borderColor_ = rgb; }
+    void setBorder(bool on, std::uint32_t rgb = 0x000000);
 
     // --- metrics ---------------------------------------------------------------------
     double textWidth() const;
@@ -101,7 +102,7 @@ public:
 
     // --- input -----------------------------------------------------------------------
     TextFieldType type() const { return type_; }
-    void setType(TextFieldType t) { type_ = t; }
+    void setType(TextFieldType t);
     bool isInput() const { return type_ == TextFieldType::Input; }
     int maxChars() const { return maxChars_; }  // 0: no limit
     void setMaxChars(int n) { maxChars_ = n < 0 ? 0 : n; }
@@ -128,7 +129,7 @@ public:
     void defaultTextInput(Event& e) override;
     void defaultPointerDown(Event& e) override;
     void defaultClick(Event& e) override;
-    void focusChanged(bool hasFocus) override { focused_ = hasFocus; }
+    void focusChanged(bool hasFocus) override;
 
     // The current layout (built on demand, cached).
     const TextLayout& layout() const;
@@ -139,6 +140,9 @@ private:
     void applyAutoSize() const;
     void dispatchChange();
     void setPlain(std::string text);
+    void showPlain(HtmlText content);
+    void parseHtml();
+    void moveCaret(int index);
 
     HtmlText content_;
     std::string html_;

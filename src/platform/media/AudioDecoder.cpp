@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <utility>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-}
+#include "platform/Log.h"
+#include "platform/media/FfmpegLibraries.h"
 
 namespace platform {
 
@@ -25,6 +19,7 @@ const char* mediaErrorText(MediaError error) {
         case MediaError::TooLong: return "too long";
         case MediaError::Io: return "read error";
         case MediaError::Network: return "download failed";
+        case MediaError::Unavailable: return "no sound decoding";
     }
     return "?";
 }
@@ -61,13 +56,13 @@ bool isMpegAudio(std::span<const std::uint8_t> b) {
     return isMpegSync(b) && ((b[1] >> 1) & 3) != 0 && ((b[1] >> 3) & 3) != 1 && (b[2] >> 4) != 0xF;
 }
 
-const AVInputFormat* demuxerFor(AudioContainer c) {
+const AVInputFormat* demuxerFor(const FfmpegApi* api, AudioContainer c) {
     switch (c) {
-        case AudioContainer::Wav: return av_find_input_format("wav");
-        case AudioContainer::Ogg: return av_find_input_format("ogg");
-        case AudioContainer::Mp3: return av_find_input_format("mp3");
-        case AudioContainer::Adts: return av_find_input_format("aac");
-        case AudioContainer::Mp4: return av_find_input_format("mov");
+        case AudioContainer::Wav: return api->av_find_input_format("wav");
+        case AudioContainer::Ogg: return api->av_find_input_format("ogg");
+        case AudioContainer::Mp3: return api->av_find_input_format("mp3");
+        case AudioContainer::Adts: return api->av_find_input_format("aac");
+        case AudioContainer::Mp4: return api->av_find_input_format("mov");
         case AudioContainer::Unknown: break;
     }
     return nullptr;
@@ -126,6 +121,7 @@ struct AudioDecoder::Impl {
     DecodeLimits limits;
     AudioContainer container = AudioContainer::Unknown;
 
+    const FfmpegApi* api = nullptr;  // set once the libraries are loaded and decoding starts
     AVFormatContext* fmt = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* dec = nullptr;
@@ -144,14 +140,15 @@ struct AudioDecoder::Impl {
     Step state = Step::Working;
 
     ~Impl() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        swr_free(&swr);
-        avcodec_free_context(&dec);
-        if (fmt) avformat_close_input(&fmt);  // frees fmt, not our custom io
+        if (!api) return;  // nothing was allocated
+        api->av_frame_free(&frame);
+        api->av_packet_free(&packet);
+        api->swr_free(&swr);
+        api->avcodec_free_context(&dec);
+        if (fmt) api->avformat_close_input(&fmt);  // frees fmt, not our custom io
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            api->av_freep(&io->buffer);
+            api->avio_context_free(&io);
         }
     }
 
@@ -191,15 +188,15 @@ struct AudioDecoder::Impl {
 
     Step open() {
         opened = true;
-        const AVInputFormat* demuxer = demuxerFor(container);
+        const AVInputFormat* demuxer = demuxerFor(api, container);
         if (!demuxer) return fail(MediaError::UnknownFormat, "no demuxer");
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
-        io = avio_alloc_context(buffer, kIoBufferSize, 0, this, &Impl::readPacket, nullptr, &Impl::seek);
-        fmt = avformat_alloc_context();
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
+        auto* buffer = static_cast<unsigned char*>(api->av_malloc(kIoBufferSize));
+        io = api->avio_alloc_context(buffer, kIoBufferSize, 0, this, &Impl::readPacket, nullptr, &Impl::seek);
+        fmt = api->avformat_alloc_context();
+        packet = api->av_packet_alloc();
+        frame = api->av_frame_alloc();
         if (!buffer || !io || !fmt || !packet || !frame) {
-            if (!io) av_free(buffer);
+            if (!io) api->av_free(buffer);
             return fail(MediaError::Corrupt, "out of memory");
         }
         fmt->pb = io;
@@ -207,21 +204,21 @@ struct AudioDecoder::Impl {
         fmt->io_open = &refuseOpen;
         fmt->probesize = 1 << 20;
         fmt->max_analyze_duration = 5 * AV_TIME_BASE;
-        if (avformat_open_input(&fmt, nullptr, demuxer, nullptr) < 0) {
+        if (api->avformat_open_input(&fmt, nullptr, demuxer, nullptr) < 0) {
             fmt = nullptr;  // freed by avformat_open_input on failure
             return fail(MediaError::Corrupt, "container not readable");
         }
-        if (avformat_find_stream_info(fmt, nullptr) < 0) return fail(MediaError::Corrupt, "no stream info");
-        stream = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        if (api->avformat_find_stream_info(fmt, nullptr) < 0) return fail(MediaError::Corrupt, "no stream info");
+        stream = api->av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (stream < 0) return fail(MediaError::Corrupt, "no audio stream");
         const AVCodecParameters* par = fmt->streams[stream]->codecpar;
         if (!allowedCodec(par->codec_id)) return fail(MediaError::UnknownFormat, "codec not accepted");
-        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+        const AVCodec* codec = api->avcodec_find_decoder(par->codec_id);
         if (!codec) return fail(MediaError::UnknownFormat, "no decoder");
-        dec = avcodec_alloc_context3(codec);
-        if (!dec || avcodec_parameters_to_context(dec, par) < 0) return fail(MediaError::Corrupt, "bad codec parameters");
+        dec = api->avcodec_alloc_context3(codec);
+        if (!dec || api->avcodec_parameters_to_context(dec, par) < 0) return fail(MediaError::Corrupt, "bad codec parameters");
         dec->thread_count = 1;  // the client runs on one thread
-        if (avcodec_open2(dec, codec, nullptr) < 0) return fail(MediaError::Corrupt, "decoder refused the stream");
+        if (api->avcodec_open2(dec, codec, nullptr) < 0) return fail(MediaError::Corrupt, "decoder refused the stream");
         for (unsigned i = 0; i < fmt->nb_streams; ++i)
             if (static_cast<int>(i) != stream) fmt->streams[i]->discard = AVDISCARD_ALL;
         pcm.format = output;
@@ -236,16 +233,16 @@ struct AudioDecoder::Impl {
         if (layout.nb_channels < 1 || layout.nb_channels > 8 || rate < 4000 || rate > 192000 || format < 0)
             return fail(MediaError::Corrupt, "unusual sample rate or channel count");
         AVChannelLayout in{};
-        if (layout.order == AV_CHANNEL_ORDER_UNSPEC) av_channel_layout_default(&in, layout.nb_channels);
-        else if (av_channel_layout_copy(&in, &layout) < 0) return fail(MediaError::Corrupt, "channel layout");
+        if (layout.order == AV_CHANNEL_ORDER_UNSPEC) api->av_channel_layout_default(&in, layout.nb_channels);
+        else if (api->av_channel_layout_copy(&in, &layout) < 0) return fail(MediaError::Corrupt, "channel layout");
         AVChannelLayout out{};
-        av_channel_layout_default(&out, output.channels);
-        swr_free(&swr);
-        int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, output.sampleRate, &in,
+        api->av_channel_layout_default(&out, output.channels);
+        api->swr_free(&swr);
+        int rc = api->swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, output.sampleRate, &in,
                                      static_cast<AVSampleFormat>(format), rate, 0, nullptr);
-        av_channel_layout_uninit(&in);
-        av_channel_layout_uninit(&out);
-        if (rc < 0 || swr_init(swr) < 0) return fail(MediaError::Corrupt, "resampler refused the stream");
+        api->av_channel_layout_uninit(&in);
+        api->av_channel_layout_uninit(&out);
+        if (rc < 0 || api->swr_init(swr) < 0) return fail(MediaError::Corrupt, "resampler refused the stream");
         inFormat = format;
         inRate = rate;
         inChannels = layout.nb_channels;
@@ -261,7 +258,7 @@ struct AudioDecoder::Impl {
     bool append(const AVFrame* f) {
         if (!swr) return true;
         int inSamples = f ? f->nb_samples : 0;
-        int outMax = swr_get_out_samples(swr, inSamples);
+        int outMax = api->swr_get_out_samples(swr, inSamples);
         if (outMax < 0) return false;
         if (outMax == 0) return true;
         std::size_t maxFrames = static_cast<std::size_t>(limits.maxDurationMs * output.sampleRate / 1000);
@@ -269,7 +266,7 @@ struct AudioDecoder::Impl {
         std::size_t old = pcm.samples.size();
         pcm.samples.resize(old + static_cast<std::size_t>(outMax) * static_cast<std::size_t>(output.channels));
         auto* dst = reinterpret_cast<std::uint8_t*>(pcm.samples.data() + old);
-        int got = swr_convert(swr, &dst, outMax, f ? const_cast<const std::uint8_t**>(f->extended_data) : nullptr, inSamples);
+        int got = api->swr_convert(swr, &dst, outMax, f ? const_cast<const std::uint8_t**>(f->extended_data) : nullptr, inSamples);
         if (got < 0) {
             pcm.samples.resize(old);
             return false;
@@ -285,7 +282,7 @@ struct AudioDecoder::Impl {
     // Takes every frame the decoder has ready; false once the stream has failed.
     bool receiveFrames() {
         for (;;) {
-            int rc = avcodec_receive_frame(dec, frame);
+            int rc = api->avcodec_receive_frame(dec, frame);
             if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
             if (rc < 0) return ++packetErrors <= kMaxPacketErrors;
             bool ok = true;
@@ -294,7 +291,7 @@ struct AudioDecoder::Impl {
                      setUpResampler(frame->ch_layout, frame->format, frame->sample_rate) == Step::Working;
             }
             ok = ok && append(frame);
-            av_frame_unref(frame);
+            api->av_frame_unref(frame);
             if (!ok) return false;
         }
     }
@@ -306,34 +303,49 @@ struct AudioDecoder::Impl {
         return state;
     }
 
-    Step step(int maxPackets) {
+    // Whether the libraries are there to decode with; a decoder asked to step while they
+    // still load keeps working without doing anything.
+    bool librariesReady(bool block) {
+        if (api) return true;
+        api = block ? ffmpegLibraries().wait() : ffmpegLibraries().ready();
+        if (api) return true;
+        std::string why = ffmpegLibraries().error();
+        if (why.empty()) return false;
+        static bool warned = false;
+        if (!std::exchange(warned, true)) log::warning("sound", "sound decoding unavailable: " + why);
+        fail(MediaError::Unavailable, why);
+        return false;
+    }
+
+    Step step(int maxPackets, bool block) {
         if (state != Step::Working) return state;
         if (!opened) {
+            if (!librariesReady(block)) return state;
             if (open() != Step::Working) return state;
         }
         for (int i = 0; i < maxPackets; ++i) {
             if (draining) {
-                avcodec_send_packet(dec, nullptr);
+                api->avcodec_send_packet(dec, nullptr);
                 if (!receiveFrames() && state == Step::Failed) return state;
                 return finish();
             }
-            int rc = av_read_frame(fmt, packet);
+            int rc = api->av_read_frame(fmt, packet);
             if (rc < 0) {
                 draining = true;
                 continue;
             }
             if (packet->stream_index == stream) {
-                int sent = avcodec_send_packet(dec, packet);
+                int sent = api->avcodec_send_packet(dec, packet);
                 if (sent < 0 && sent != AVERROR(EAGAIN) && ++packetErrors > kMaxPacketErrors) {
-                    av_packet_unref(packet);
+                    api->av_packet_unref(packet);
                     return fail(MediaError::Corrupt, "too many bad packets");
                 }
                 if (!receiveFrames()) {
-                    av_packet_unref(packet);
+                    api->av_packet_unref(packet);
                     return state == Step::Failed ? state : fail(MediaError::Corrupt, "too many bad frames");
                 }
             }
-            av_packet_unref(packet);
+            api->av_packet_unref(packet);
         }
         return state;
     }
@@ -341,10 +353,6 @@ struct AudioDecoder::Impl {
 
 AudioDecoder::AudioDecoder(std::vector<std::uint8_t> bytes, AudioFormat output, DecodeLimits limits)
     : impl_(std::make_unique<Impl>()) {
-    // Broken files are expected and answered with an error value; the library's own
-    // complaints about them would only flood standard error.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
     impl_->output = output;
     impl_->limits = limits;
     if (output.sampleRate < 8000 || output.sampleRate > 192000 || output.channels < 1 || output.channels > 8) {
@@ -372,7 +380,11 @@ AudioDecoder::AudioDecoder(std::vector<std::uint8_t> bytes, AudioFormat output, 
 
 AudioDecoder::~AudioDecoder() = default;
 
-AudioDecoder::Step AudioDecoder::step(int maxPackets) { return impl_->step(std::max(1, maxPackets)); }
+AudioDecoder::Step AudioDecoder::step(int maxPackets) { return impl_->step(std::max(1, maxPackets), false); }
+
+void AudioDecoder::preloadLibraries() { ffmpegLibraries().preload(); }
+
+bool AudioDecoder::waitForLibraries() { return ffmpegLibraries().wait() != nullptr; }
 MediaError AudioDecoder::error() const { return impl_->error; }
 const std::string& AudioDecoder::detail() const { return impl_->detail; }
 AudioContainer AudioDecoder::container() const { return impl_->container; }
@@ -384,7 +396,7 @@ PcmAudio AudioDecoder::take() {
 
 DecodeResult AudioDecoder::decodeAll(std::vector<std::uint8_t> bytes, AudioFormat output, DecodeLimits limits) {
     AudioDecoder decoder(std::move(bytes), output, limits);
-    Step s = Step::Working;
+    Step s = decoder.impl_->step(256, true);
     while (s == Step::Working) s = decoder.step(256);
     DecodeResult result;
     result.error = decoder.error();

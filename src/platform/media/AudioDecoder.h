@@ -1,7 +1,9 @@
 // Sound decoding: recognises a sound file by its content (not its name: the sound sprite is
 // AAC in a file called ".mp3") and decodes it into signed 16-bit interleaved PCM at the
 // output's rate and channel count. Input and output are capped, garbage is refused with an
-// error value, and decoding can be spread over frames a few packets at a time.
+// error value, and decoding can be spread over frames a few packets at a time. The decoding
+// libraries are opened on first use, on a worker thread (see FfmpegLibraries.h); until they
+// are there, a decoder's steps report it working without blocking.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,7 @@ enum class MediaError {
     TooLong,        // decodes to more than the length cap
     Io,             // a file could not be read
     Network,        // a download failed
+    Unavailable,    // the decoding libraries could not be opened
 };
 const char* mediaErrorText(MediaError error);
 
@@ -80,8 +83,14 @@ public:
     // The decoded sound, once step() returned Done.
     PcmAudio take();
 
-    // Decodes everything in one go (small files, tests, tools).
+    // Decodes everything in one go (small files, tests, tools), waiting for the libraries.
     static DecodeResult decodeAll(std::vector<std::uint8_t> bytes, AudioFormat output, DecodeLimits limits = {});
+    // Starts opening the decoding libraries in the background, so the first sound need not
+    // wait for them.
+    static void preloadLibraries();
+    // Waits until they are open (tools and tests that step decoders by hand); false when
+    // they could not be opened.
+    static bool waitForLibraries();
 
 private:
     struct Impl;

@@ -45,8 +45,9 @@ private:
     AudioFormat format_;
 };
 
-// Opens the SDL2_mixer device (SDL_AUDIODRIVER=dummy works without hardware); when no
-// device can be opened the client runs muted.
+// The SDL2_mixer device (SDL_AUDIODRIVER=dummy works without hardware), opened once the
+// first frame is shown: the first poll starts loading the sound libraries in the background
+// and a later one opens the device. When no device can be opened the client runs muted.
 std::unique_ptr<AudioOutput> openAudioOutput();
 
 }  // namespace platform

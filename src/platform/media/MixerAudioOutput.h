@@ -1,6 +1,7 @@
 // The SDL2_mixer sound device. Buffers are played through Mix_QuickLoad_RAW chunks that
 // point into shared sample buffers; a chunk and its buffer are released only once its
-// channel has been halted or has finished.
+// channel has been halted or has finished. SDL2_mixer itself is opened at run time
+// (MixerLibrary.h).
 #pragma once
 
 #include <array>
@@ -13,9 +14,12 @@ struct Mix_Chunk;
 
 namespace platform {
 
+struct MixerApi;
+
 class MixerAudioOutput final : public AudioOutput {
 public:
-    // Opens the device; nothing when it cannot be opened or is open already (`error` says why).
+    // Opens the device, waiting for SDL2_mixer to be loaded; nothing when it cannot be
+    // opened or is open already (`error` says why).
     static std::unique_ptr<MixerAudioOutput> open(std::string* error = nullptr);
     ~MixerAudioOutput() override;
     MixerAudioOutput(const MixerAudioOutput&) = delete;
@@ -29,13 +33,14 @@ public:
     void poll() override;
 
 private:
-    MixerAudioOutput() = default;
+    explicit MixerAudioOutput(const MixerApi& mix) : mix_(mix) {}
     struct Slot {
         Mix_Chunk* chunk = nullptr;
         Samples samples;
     };
     void release(Slot& slot);
 
+    const MixerApi& mix_;
     AudioFormat format_;
     std::array<Slot, 2> slots_{};
 };

@@ -177,18 +177,25 @@ struct Replay {
 namespace {
 
 // A drawing that stays put on screen is rasterised once and then copied: tessellating
-// strokes, curves and gradients every frame costs far more than a blit. The key is the
-// drawing's version and its exact device placement; a drawing that moves every frame (a
-// tween) is drawn directly, and cached again once it has held still for a frame.
+// strokes, curves and gradients every frame costs far more than a blit. The picture is made
+// for the drawing's version, its scale and rotation on the device and the fraction of a pixel
+// it sits at; moving it by whole pixels moves the copy. A drawing seen for the first time, or
+// changed since it was last drawn, is drawn directly and cached once it has held still for a
+// frame. Moved by a fraction of a pixel (a tween), its picture is copied to the nearest whole
+// pixel while it moves (half a pixel off at most, on something in motion) and made again for
+// the exact place once it holds still. Whatever is not drawn in its final form is noted in the
+// settle region, so the next frame draws it again.
 struct RasterKey {
     std::uint64_t version = ~0ull;
-    double a = 0, b = 0, c = 0, d = 0, fracX = 0, fracY = 0;
+    double a = 0, b = 0, c = 0, d = 0;
     bool operator==(const RasterKey&) const = default;
 };
 
 struct RasterCache {
     RasterKey key;
-    RasterKey lastSeen;
+    double fracX = 0, fracY = 0;  // the fraction of a pixel the picture was made for
+    RasterKey lastKey;            // how the drawing was last drawn
+    double lastFracX = -1, lastFracY = -1;
     cairo_surface_t* surface = nullptr;
     int x = 0, y = 0;
     ~RasterCache() {
@@ -198,52 +205,93 @@ struct RasterCache {
 
 constexpr double kMaxCachedPixels = 2048.0 * 2048.0;
 
-bool paintCached(cairo_t* cr, const Graphics& graphics, double alpha) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    double ox = std::floor(m.x0), oy = std::floor(m.y0);
-    RasterKey key{graphics.version(), m.xx, m.yx, m.xy, m.yy, m.x0 - ox, m.y0 - oy};
-    auto& slot = graphics.rasterCache();
-    if (!slot) slot = std::make_shared<RasterCache>();
-    auto* cache = static_cast<RasterCache*>(slot.get());
-    if (!(cache->surface && cache->key == key)) {
-        bool stable = cache->lastSeen == key;
-        cache->lastSeen = key;
-        if (!stable) return false;
-        Matrix dm{m.xx, m.yx, m.xy, m.yy, key.fracX, key.fracY};
-        Rect area = dm.mapRect(graphics.bounds());
-        if (area.isEmpty() || area.width * area.height > kMaxCachedPixels) return false;
-        int x0 = static_cast<int>(std::floor(area.x)) - 1, y0 = static_cast<int>(std::floor(area.y)) - 1;
-        int w = static_cast<int>(std::ceil(area.right())) + 1 - x0, h = static_cast<int>(std::ceil(area.bottom())) + 1 - y0;
-        if (cache->surface) cairo_surface_destroy(cache->surface);
-        cache->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-        cairo_t* sc = cairo_create(cache->surface);
-        cairo_matrix_t sm{m.xx, m.yx, m.xy, m.yy, key.fracX - x0, key.fracY - y0};
-        cairo_set_matrix(sc, &sm);
-        Replay r{sc, Mode::Paint};
-        r.run(graphics);
-        cairo_destroy(sc);
-        cache->key = key;
-        cache->x = x0;
-        cache->y = y0;
-    }
+// The device pixels the drawing covers at the matrix, one more all round.
+Rect deviceArea(const Graphics& graphics, const cairo_matrix_t& m) {
+    Rect r = Matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.mapRect(graphics.bounds());
+    if (r.isEmpty()) return r;
+    double l = std::floor(r.x) - 1, t = std::floor(r.y) - 1;
+    return Rect{l, t, std::ceil(r.right()) + 1 - l, std::ceil(r.bottom()) + 1 - t};
+}
+
+// Makes the picture for the drawing at the device matrix; false when it is too large.
+bool rasterise(RasterCache& cache, const Graphics& graphics, const RasterKey& key, double fracX, double fracY) {
+    Matrix dm{key.a, key.b, key.c, key.d, fracX, fracY};
+    Rect area = dm.mapRect(graphics.bounds());
+    if (area.isEmpty() || area.width * area.height > kMaxCachedPixels) return false;
+    int x0 = static_cast<int>(std::floor(area.x)) - 1, y0 = static_cast<int>(std::floor(area.y)) - 1;
+    int w = static_cast<int>(std::ceil(area.right())) + 1 - x0, h = static_cast<int>(std::ceil(area.bottom())) + 1 - y0;
+    if (cache.surface) cairo_surface_destroy(cache.surface);
+    cache.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* sc = cairo_create(cache.surface);
+    cairo_matrix_t sm{key.a, key.b, key.c, key.d, fracX - x0, fracY - y0};
+    cairo_set_matrix(sc, &sm);
+    Replay r{sc, Mode::Paint};
+    r.run(graphics);
+    cairo_destroy(sc);
+    cache.key = key;
+    cache.fracX = fracX;
+    cache.fracY = fracY;
+    cache.x = x0;
+    cache.y = y0;
+    return true;
+}
+
+// Copies the picture to its place, at whole pixels: where it was made for, or, for a picture
+// made at another fraction of a pixel, at the nearest whole pixel to where the drawing is.
+// `replace` writes the picture's pixels instead of blending them (the same where it is
+// opaque, and cheaper).
+void blit(cairo_t* cr, const RasterCache& cache, double ox, double oy, double alpha, double fx, double fy, bool replace) {
+    double px = ox + cache.x + std::round(fx - cache.fracX), py = oy + cache.y + std::round(fy - cache.fracY);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, cache->surface, ox + cache->x, oy + cache->y);
-    cairo_rectangle(cr, ox + cache->x, oy + cache->y, cairo_image_surface_get_width(cache->surface),
-                    cairo_image_surface_get_height(cache->surface));
+    if (replace) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, cache.surface, px, py);
+    cairo_rectangle(cr, px, py, cairo_image_surface_get_width(cache.surface), cairo_image_surface_get_height(cache.surface));
     cairo_clip(cr);
     if (alpha >= 1) cairo_paint(cr);
     else cairo_paint_with_alpha(cr, alpha);
     cairo_restore(cr);
-    return true;
+}
+
+// False when the drawing is to be drawn directly.
+bool paintCached(cairo_t* cr, const Graphics& graphics, double alpha, const RasterPlacement& placement) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = std::floor(m.x0), oy = std::floor(m.y0);
+    double fx = m.x0 - ox, fy = m.y0 - oy;
+    RasterKey key{graphics.version(), m.xx, m.yx, m.xy, m.yy};
+    auto& slot = graphics.rasterCache();
+    if (!slot) slot = std::make_shared<RasterCache>();
+    auto* cache = static_cast<RasterCache*>(slot.get());
+    bool heldStill = cache->lastKey == key && cache->lastFracX == fx && cache->lastFracY == fy;
+    cache->lastKey = key;
+    cache->lastFracX = fx;
+    cache->lastFracY = fy;
+    bool samePicture = cache->surface && cache->key == key;
+    bool replace = placement.replace && alpha >= 1;
+    if (samePicture && fx == cache->fracX && fy == cache->fracY) {
+        blit(cr, *cache, ox, oy, alpha, fx, fy, replace);
+        return true;
+    }
+    // The cover must fill its whole area, so it is never drawn off its place.
+    if (samePicture && !heldStill && placement.shiftWhileMoving && !placement.replace) {
+        blit(cr, *cache, ox, oy, alpha, fx, fy, replace);
+        if (placement.settle) placement.settle->add(deviceArea(graphics, m));
+        return true;
+    }
+    if (heldStill && rasterise(*cache, graphics, key, fx, fy)) {
+        blit(cr, *cache, ox, oy, alpha, fx, fy, replace);
+        return true;
+    }
+    if (!heldStill && placement.settle) placement.settle->add(deviceArea(graphics, m));
+    return false;
 }
 
 }  // namespace
 
-void paintGraphics(cairo_t* cr, const Graphics& graphics, double alpha) {
+void paintGraphics(cairo_t* cr, const Graphics& graphics, double alpha, const RasterPlacement& placement) {
     if (graphics.empty()) return;
-    if (paintCached(cr, graphics, alpha)) return;
+    if (paintCached(cr, graphics, alpha, placement)) return;
     Replay r{cr, Mode::Paint};
     r.alpha = alpha;
     r.run(graphics);

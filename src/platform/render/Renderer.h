@@ -1,7 +1,9 @@
 // Draws a display tree with Cairo into an ARGB32 image surface the size of the stage, for
 // the window (uploaded as a texture) or a PNG file; and draws any subtree into a new Image
 // (snapshots of rows and hand views). Masks clip to what the mask draws; alpha below 1 on a
-// container, tints and masks draw the subtree into a group first.
+// container, tints and masks draw the subtree into a group first. Frame by frame, only what
+// changed is drawn again: the areas the stage's damage tracker reports, clipped, skipping
+// nodes outside them and whatever an opaque layer hides.
 #pragma once
 
 #include <cairo.h>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "platform/Image.h"
+#include "platform/display/DamageRegion.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Geometry.h"
 
@@ -30,6 +33,11 @@ public:
 
     // Clears to `background` (0xRRGGBB, opaque) and draws the stage's tree.
     void render(const Stage& stage, std::uint32_t background = 0x000000);
+    // Draws what changed since the last call (everything the first time): the changes the
+    // stage collected, drawn in their areas only, or the whole frame when most of it
+    // changed; nothing when nothing did. Returns the areas drawn. Only one renderer may
+    // follow a stage this way, as collecting takes the changes.
+    const DamageRegion& renderChanges(Stage& stage, std::uint32_t background = 0x000000);
     cairo_surface_t* surface() const { return surface_; }
     const std::uint32_t* pixels() const;
     int strideBytes() const;
@@ -42,9 +50,16 @@ public:
     static void drawTree(cairo_t* cr, const DisplayObject& node, const Matrix& base, bool applyOwnPlacement);
 
 private:
+    void drawRegion(const Stage& stage, const DamageRegion& region, std::uint32_t background);
+
     int width_;
     int height_;
     cairo_surface_t* surface_ = nullptr;
+    bool fresh_ = true;  // the surface holds no frame yet
+    std::uint32_t background_ = 0;
+    DamageRegion drawn_;
+    // Drawings placed between pixels this frame, drawn again exactly in the next.
+    DamageRegion settle_;
 };
 
 // Draws a subtree into a new picture `width` x `height`, transparent where nothing is

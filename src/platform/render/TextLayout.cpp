@@ -44,6 +44,8 @@ PangoFontDescription* describe(const TextFormat& f) {
 
 }  // namespace
 
+void TextLayout::prepareFonts() { (void)sharedContext(); }
+
 TextLayout::TextLayout(const HtmlText& content, const TextFormat& base, double wrapWidth) : wrapped_(wrapWidth >= 0) {
     TextFormat baseResolved = base.resolved();
     double y = 0;

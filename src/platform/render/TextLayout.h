@@ -20,6 +20,9 @@ class TextLayout {
 public:
     // `wrapWidth` < 0: no wrapping (each paragraph one line).
     TextLayout(const HtmlText& content, const TextFormat& base, double wrapWidth);
+    // Starts the font set-up (the font library reads its configuration on a thread of its
+    // own), so that the first text laid out does not wait for all of it. Called early, once.
+    static void prepareFonts();
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;

@@ -15,6 +15,8 @@ struct Window::Impl {
     int texWidth = 0;
     int texHeight = 0;
     bool minimised = false;
+    bool exposed = false;      // shown again without a new frame
+    bool textureLost = false;  // the texture no longer holds the last frame
 };
 
 namespace {
@@ -118,16 +120,29 @@ void Window::pollEvents(Stage& stage, bool& quit) {
                 if (stage.active()) stage.deactivate();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: stage.resize(ev.window.data1, ev.window.data2); break;
+            case SDL_WINDOWEVENT_EXPOSED: impl_->exposed = true; break;
             default: break;
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: impl_->textureLost = true; break;
         default: break;
         }
     }
 }
 
-void Window::present(const std::uint32_t* pixels, int strideBytes, int width, int height) {
+bool Window::needsPresent() const { return impl_->exposed || impl_->textureLost; }
+
+void Window::present(const std::uint32_t* pixels, int strideBytes, int width, int height, const std::vector<PixelRect>& changed) {
+    bool whole = changed.empty() || impl_->textureLost;
+    if (impl_->textureLost && impl_->texture) {
+        SDL_DestroyTexture(impl_->texture);
+        impl_->texture = nullptr;
+    }
+    impl_->textureLost = false;
+    impl_->exposed = false;
     if (!impl_->texture || impl_->texWidth != width || impl_->texHeight != height) {
+        whole = true;
         if (impl_->texture) SDL_DestroyTexture(impl_->texture);
         impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!impl_->texture) {
@@ -137,7 +152,17 @@ void Window::present(const std::uint32_t* pixels, int strideBytes, int width, in
         impl_->texWidth = width;
         impl_->texHeight = height;
     }
-    SDL_UpdateTexture(impl_->texture, nullptr, pixels, strideBytes);
+    if (whole) {
+        SDL_UpdateTexture(impl_->texture, nullptr, pixels, strideBytes);
+    } else {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels);
+        for (const PixelRect& r : changed) {
+            PixelRect c = r.intersected(PixelRect{0, 0, width, height});
+            if (c.isEmpty()) continue;
+            SDL_Rect area{c.x, c.y, c.width, c.height};
+            SDL_UpdateTexture(impl_->texture, &area, bytes + static_cast<std::ptrdiff_t>(c.y) * strideBytes + c.x * 4, strideBytes);
+        }
+    }
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);

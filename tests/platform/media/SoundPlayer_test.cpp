@@ -15,6 +15,7 @@ using namespace testing_support;
 
 namespace {
 void pollWhileLoading(SoundPlayer& player) {
+    ASSERT_TRUE(platform::AudioDecoder::waitForLibraries());
     for (int i = 0; i < 10000 && player.state() == SoundPlayer::State::Loading; ++i) player.poll();
 }
 }  // namespace
@@ -95,13 +96,25 @@ TEST(MixerAudioOutput, NoDeviceMeansMuted) {
     std::string saved = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto output = platform::openAudioOutput();
+    ASSERT_TRUE(output);
+    EXPECT_TRUE(output->muted());  // the device opens when first asked about
     if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
-    ASSERT_TRUE(output);
-    EXPECT_TRUE(output->muted());
     // A muted client still prepares and "plays" its sounds.
     DesktopSoundPlayer player(*output);
     player.playBytes(makeTimeCodedWav(100));
     pollWhileLoading(player);
     EXPECT_NE(player.state(), SoundPlayer::State::Failed);
+}
+
+// The client's output opens the device only after the first frame; a sound asked for at
+// once still plays, through the device opened for it.
+TEST(MixerAudioOutput, OpensLateAndPlaysWhatWasAskedForBefore) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto output = platform::openAudioOutput();
+    DesktopSoundPlayer player(*output);
+    player.playBytes(makeTimeCodedWav(300));
+    pollWhileLoading(player);
+    EXPECT_EQ(player.state(), SoundPlayer::State::Playing) << platform::mediaErrorText(player.lastError());
+    EXPECT_FALSE(output->muted());
 }

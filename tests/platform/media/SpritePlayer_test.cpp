@@ -27,6 +27,7 @@ struct SpriteRig {
     }
     // Polls until the load has ended either way; returns the number of polls.
     int pollUntilSettled() {
+        EXPECT_TRUE(platform::AudioDecoder::waitForLibraries());
         int polls = 0;
         while (sprite.state() == SpritePlayer::State::Loading && polls < 10000) {
             sprite.poll();
