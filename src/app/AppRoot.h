@@ -13,6 +13,7 @@
 #include "app/AppConfig.h"
 #include "app/AppEnvironment.h"
 #include "app/AppHooks.h"
+#include "app/RootState.h"
 #include "app/DeferredQueue.h"
 #include "platform/NamedMethods.h"
 #include "platform/Timers.h"
@@ -22,38 +23,6 @@ namespace app {
 
 class Scene;
 class Timers;
-
-struct ScreenFitting {
-    double RealWidth = 0, RealHeight = 0;
-    double resolutionX = 0, resolutionY = 0;
-    double scenaw = 0, scenah = 0, scenax = 0, scenay = 0;
-    double backUIx = 0, backUIy = 0;
-    double offSetX = 0, offSetY = 0;
-    double currentX = 0, currentY = 0, currentWidth = 960, currentHeight = 640;
-    bool nuMaiFacResize = false;
-};
-
-struct StartActionState {
-    platform::TimerQueue::Id startAction = 0;
-    int startRetrys = 0;
-    bool STARTED = false;
-    bool gotLogin = false;
-    std::string playId = "-1", playName = "-1";
-    bool iHaveUniqueId = false;
-    std::string UniqueId;  // held in memory only
-};
-
-struct BillingState {
-    std::array<std::string, 6> pachet;
-    std::array<std::string, 6> productPrice;
-    std::string storePublicKey;
-    bool storeInitialized = false;
-    platform::Value myPurchases = platform::Value::array();
-};
-
-struct StoreLinks {
-    std::string PLAY_APP_ID, PLAY_STORE_BASE_URI, PLAY_REVIEW, APPLE_APP_ID, APP_STORE_BASE_URI;
-};
 
 class AppRoot : public platform::Sprite, public platform::NamedMethods {
 public:

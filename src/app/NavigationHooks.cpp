@@ -23,14 +23,10 @@ namespace {
 
 bool shown(Scene& s, const DisplayObjectPtr& w) { return w && w.get() != &s && s.contains(w) && w->onStage(); }
 
-std::string lang(Scene& s, int i) {
-    return i >= 0 && i < static_cast<int>(s.lists.langs.size()) ? s.lists.langs[static_cast<std::size_t>(i)] : std::string();
-}
-
 notices::Fitting fitting(Scene& s) {
     auto root = s.appRoot();
     if (!root) return {};
-    return {root->fitting.nuMaiFacResize, root->fitting.offSetX, root->fitting.offSetY};
+    return root->fitting.offsets();
 }
 
 // A named method of a window or helper of another part; one that is missing is reported once.
@@ -164,7 +160,7 @@ public:
         table->addChild(notice);
         notice->iesireFunc();
         notice->setVisible(true);
-        notice->txt->setText(lang(s_, 354));
+        notice->txt->setText(s_.lists.lang(354));
         notice->hideCheckBoxes();
         if (auto root = s_.appRoot()) root->invoke("hideBanner", {});
     }
@@ -216,7 +212,7 @@ void settingsFunc(Scene& s, const std::shared_ptr<NavigationState>& state) {
     auto scene = [weak] { return std::static_pointer_cast<Scene>(weak.lock()); };
     h.lang = [scene](int i) {
         auto me = scene();
-        return me ? lang(*me, i) : std::string();
+        return me ? me->lists.lang(i) : std::string();
     };
     h.fitting = [scene] {
         auto me = scene();
@@ -297,7 +293,7 @@ Notice2WindowPtr makeNotice2(Scene& s) {
     Notice2Window::Host h;
     h.lang = [scene](int i) {
         auto me = scene();
-        return me ? lang(*me, i) : std::string();
+        return me ? me->lists.lang(i) : std::string();
     };
     h.credits = [scene] {
         auto me = scene();

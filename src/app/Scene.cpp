@@ -32,6 +32,11 @@ platform::SpritePtr drawnBox(const std::string& name, double x, double y, double
 
 }  // namespace
 
+const std::string& Lists::lang(int i) const {
+    static const std::string none;
+    return i >= 0 && i < static_cast<int>(langs.size()) ? langs[static_cast<std::size_t>(i)] : none;
+}
+
 const std::vector<std::string>& emoticonCodes() {
     static const std::vector<std::string> codes = {":)",   ":))",  ":(",  ":((",    ":|",    ":star",    ":*",
                                                    ":p",   ":D",   ":cool", ":zip", ">:(",   "x:|",      ">:x",

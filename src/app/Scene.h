@@ -22,7 +22,7 @@ namespace app {
 
 class AppRoot;
 
-class Scene : public platform::MovieClip, public platform::NamedMethods {
+class Scene : public platform::MovieClip, public platform::NamedMethods, public SceneState {
 public:
     static constexpr const char* kStoreName = "tolvarinec2";
     static constexpr const char* kPasswordName = "pass2";
@@ -30,15 +30,8 @@ public:
     Scene(AppEnvironment env, SceneHooks hooks, std::weak_ptr<AppRoot> root);
     ~Scene() override;
 
-    Identity identity;
-    Balances balances;
-    Navigation navigation;
-    Flags flags;
-    Switches switches;
-    TableState table;
     Connections connections;
     Windows windows;
-    Lists lists;
 
     std::shared_ptr<platform::StoredObject> shO;
     std::string requestURL1;

@@ -115,7 +115,7 @@ bool SceneServices::shown(const DisplayObjectPtr& w) const { return scene_ && wi
 ScreenOffsets SceneServices::screen() const {
     auto root = scene_ ? scene_->appRoot() : nullptr;
     if (!root) return {};
-    return {root->fitting.nuMaiFacResize, root->fitting.offSetX, root->fitting.offSetY};
+    return root->fitting.offsets();
 }
 
 Lifecycle& SceneServices::lifecycle() {

@@ -6,18 +6,12 @@
 
 #include <string_view>
 
+#include "app/RootState.h"
 #include "app/ScreenFit.h"
 #include "platform/NamedMethods.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace app {
-
-// What the windows need of the root's screen fitting.
-struct ScreenOffsets {
-    bool nuMaiFacResize = false;  // fitting has ended for good
-    double offSetX = 0;
-    double offSetY = 0;
-};
 
 // Once fitting has ended: moves a background laid out over the design area up and left by
 // the offsets and makes it two offsets wider and taller, so it covers the screen margins.

@@ -5,6 +5,7 @@
 #include "app/DeferredQueue.h"
 #include "app/Scene.h"
 #include "platform/Log.h"
+#include "platform/display/HtmlText.h"
 #include "platform/display/TextField.h"
 #include "platform/standins/StoreSignature.h"
 #include "app/RootExtension.h"
@@ -31,17 +32,6 @@ bool shownOn(const DisplayObjectPtr& w) { return w && w->onStage() && w->visible
 bool invokeOn(const DisplayObjectPtr& target, std::string_view method, const Value& args = {}) {
     auto named = std::dynamic_pointer_cast<platform::NamedMethods>(target);
     return named && named->invoke(method, args);
-}
-
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else out += c;
-    }
-    return out;
 }
 
 }  // namespace
@@ -216,11 +206,11 @@ void OnlineServices::shopf() {
     auto r = root();
     auto* sc = scene();
     if (!r || !sc) return;
-    auto text = [&](std::size_t i) { return i < sc->lists.langs.size() ? sc->lists.langs[i] : std::string(); };
+    const auto& l = sc->lists;
     ShopWindow::Hooks hooks{[sc] { sc->showLoading(); }, [this](const std::string& id) { purchaseSpell(id); },
                             [this] { StoreKitExample(); }};
-    const app::ScreenOffsets fit{r->fitting.nuMaiFacResize, r->fitting.offSetX, r->fitting.offSetY};
-    auto shop = services::shopf(*sc, sc->windows.shopWin, std::move(hooks), {text(132), text(247), text(33)},
+    const app::ScreenOffsets fit = r->fitting.offsets();
+    auto shop = services::shopf(*sc, sc->windows.shopWin, std::move(hooks), {l.lang(132), l.lang(247), l.lang(33)},
                                 billing_->priceLabels(), fit);
     shop->firstFrame(r->config().operatingSystem == "android", sc->switches.arataRestoreBut);
 }
@@ -269,7 +259,7 @@ void OnlineServices::initInfoReclama() {
 void OnlineServices::log(const std::string& text) {
     auto* sc = scene();
     if (!sc || !sc->debuger) return;
-    sc->debuger->setHtmlText(sc->debuger->htmlText() + escapeHtml(text) + "<br />");
+    sc->debuger->setHtmlText(sc->debuger->htmlText() + platform::escapeHtml(text) + "<br />");
 }
 
 void OnlineServices::goLead() {

@@ -134,7 +134,7 @@ TEST_F(StartupE2ETest, ASecondLaunchReplaysTheStoredReplyAtOnceThenRefreshes) {
     EXPECT_EQ(refresh->text("infoReclama").rfind("#init@", 0), 0u) << "a new run sends the log kept by the last";
     auto menuBefore = startup->menu()->firstwin();
     // The refresh is handled in refresh mode: the menu stays the same window.
-    ASSERT_TRUE(runUntil([&] { return root->scena()->navigation.NEXT_STEP.empty() && startup->fields().flags.GOTDATA; }, 5s));
+    ASSERT_TRUE(runUntil([&] { return root->scena()->navigation.NEXT_STEP.empty() && root->scena()->flags.GOTDATA; }, 5s));
     runUntil([] { return false; }, 1s);
     EXPECT_EQ(startup->menu()->firstwin(), menuBefore);
 }
@@ -154,7 +154,7 @@ TEST_F(StartupE2ETest, InRomanianTheMenuShowsTheTextsOfThatLanguage) {
 TEST_F(StartupE2ETest, WithTheGatewayDownTheStatusLineThenTheInformationWindowAndOkRestartsIntoTheMenu) {
     ASSERT_TRUE(control().loadScenario(R"({"listeners": {"gateway": "refuse"}})")) << control().lastError();
     launch();
-    ASSERT_TRUE(runUntil([&] { return status() == services::kNoServersText; }, 15s)) << status();
+    ASSERT_TRUE(runUntil([&] { return status() == app::kNoServersText; }, 15s)) << status();
     EXPECT_FALSE(menuShown());
     EXPECT_TRUE(root->scena()->uexit->visible());
     // The retries go on every 5 s; from the fourth request the information window offers "OK".
@@ -162,7 +162,7 @@ TEST_F(StartupE2ETest, WithTheGatewayDownTheStatusLineThenTheInformationWindowAn
     ASSERT_TRUE(runUntil([&] { return windows.informationWin && windows.informationWin->onStage(); }, 30s));
     auto info = std::dynamic_pointer_cast<app::RateWindow>(windows.informationWin);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->txt->text(), services::kNoServersText);
+    EXPECT_EQ(info->txt->text(), app::kNoServersText);
     EXPECT_FALSE(info->b1->visible());
     ASSERT_TRUE(info->b2->visible());
     EXPECT_FALSE(menuShown());

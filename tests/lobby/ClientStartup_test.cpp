@@ -77,7 +77,7 @@ TEST_F(ClientStartupTest, TheReplyFillsTheScenesFieldsAndPutsTheMenuOnTheScene) 
     EXPECT_EQ(scene().lists.langs[14], "T14");
     EXPECT_EQ(scene().navigation.NEXT_STEP, "");
     EXPECT_EQ(root->startState.startRetrys, 0);
-    EXPECT_EQ(startup->fields().switches.rtmpHost, "127.0.0.1");
+    EXPECT_EQ(scene().switches.rtmpHost, "127.0.0.1");
     ASSERT_TRUE(scene().windows.firstwin);
     EXPECT_TRUE(scene().windows.firstwin->onStage());
     EXPECT_EQ(scene().windows.firstwin->parent(), root->scena());

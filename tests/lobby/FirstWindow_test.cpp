@@ -19,7 +19,7 @@ using platform::Value;
 class FirstWindowTest : public ::testing::Test {
 protected:
     FirstWindowTest() {
-        for (int i = 0; i < services::kLangSlots; ++i) fields.lists.langs[i] = "L" + std::to_string(i);
+        for (int i = 0; i < app::kLangCount; ++i) state.lists.langs[static_cast<std::size_t>(i)] = "L" + std::to_string(i);
         settings.bannerCodes = {"aa", "bb", "cc", "dd"};
         settings.socialAppScheme = "social://";
         settings.socialPageId = "42";
@@ -51,7 +51,7 @@ protected:
     }
 
     std::shared_ptr<FirstWindow> make() {
-        auto w = FirstWindow::create(fields, clock, settings, actions, shO);
+        auto w = FirstWindow::create(state, clock, settings, actions, shO);
         stage->addChild(w);
         return w;
     }
@@ -64,7 +64,7 @@ protected:
     }
 
     platform::ManualClock clock{0, 1.7e12};
-    services::StartupFields fields;
+    app::SceneState state;
     MainMenuSettings settings;
     MainMenuActions actions;
     platform::FakeLocalStore store;
@@ -122,7 +122,7 @@ TEST_F(FirstWindowTest, TheFriendsButtonOpensTheInboxWhileTheSignShows) {
 }
 
 TEST_F(FirstWindowTest, TheBonusButtonWithoutABonusShowsMinutesForOneFrame) {
-    fields.switches.allowStopOn = 0;
+    state.switches.allowStopOn = 0;
     auto w = make();
     w->tap("bonus");
     auto t = localMinuteSecond(clock.epochMs());
@@ -133,8 +133,8 @@ TEST_F(FirstWindowTest, TheBonusButtonWithoutABonusShowsMinutesForOneFrame) {
 }
 
 TEST_F(FirstWindowTest, TheWheelWaitsSixtyMinutesFromTheMenusCreation) {
-    fields.switches.allowStopOn = 4;
-    fields.balances.bonusTime = std::floor(clock.epochMs() / 60000.0) - 30;  // spun 30 minutes ago
+    state.switches.allowStopOn = 4;
+    state.balances.bonusTime = std::floor(clock.epochMs() / 60000.0) - 30;  // spun 30 minutes ago
     auto w = make();
     clock.advance(3 * 3600 * 1000);  // the menu stays open: its own creation minute counts
     w->tap("bonus");
@@ -143,7 +143,7 @@ TEST_F(FirstWindowTest, TheWheelWaitsSixtyMinutesFromTheMenusCreation) {
     EXPECT_EQ(w->notice().use, "bonus");
     EXPECT_EQ(w->notice().text, "L253");
 
-    fields.balances.bonusTime -= 30;
+    state.balances.bonusTime -= 30;
     auto w2 = make();
     w2->tap("bonus");
     EXPECT_EQ(calls, std::vector<std::string>{"addRoata"});
@@ -178,36 +178,36 @@ TEST_F(FirstWindowTest, TheNoticeButtonsActByItsUse) {
 
 TEST_F(FirstWindowTest, DebugAccountsOpenTheWheelAtEveryTap) {
     settings.debugAccounts = {"tester"};
-    fields.identity.username = "tester";
-    fields.switches.allowStopOn = 2;
-    fields.balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
+    state.identity.username = "tester";
+    state.switches.allowStopOn = 2;
+    state.balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
     auto w = make();
     w->tap("bonus");
-    EXPECT_EQ(fields.balances.bonusTime, -60);
+    EXPECT_EQ(state.balances.bonusTime, -60);
     EXPECT_EQ(calls, std::vector<std::string>{"addRoata"});
 }
 
 TEST_F(FirstWindowTest, TheCounterStepsEveryFrameAndStoresTheEnd) {
-    fields.balances.creditsBefore = 0;
-    fields.balances.credits = 0.1;  // the "not loaded" balance must not flip forever
+    state.balances.creditsBefore = 0;
+    state.balances.credits = 0.1;  // the "not loaded" balance must not flip forever
     auto w = make();
     frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 0.1);
+    EXPECT_EQ(state.balances.creditsBefore, 0.1);
     EXPECT_EQ(store.flushed("tolvarinec2")["creditsBefore"].toNumber(), 0.1);
 
-    fields.balances.credits = 1600;
+    state.balances.credits = 1600;
     frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 500.1);
+    EXPECT_EQ(state.balances.creditsBefore, 500.1);
     EXPECT_EQ(w->label("bar2"), "L234: 500.1");
-    for (int i = 0; i < 1000 && fields.balances.creditsBefore != 1600; ++i) frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 1600);
+    for (int i = 0; i < 1000 && state.balances.creditsBefore != 1600; ++i) frame();
+    EXPECT_EQ(state.balances.creditsBefore, 1600);
     EXPECT_EQ(w->label("bar2"), "L234: 1.600");
     EXPECT_EQ(store.flushed("tolvarinec2")["creditsBefore"].toNumber(), 1600);
 
     w->removeFromParent();
-    fields.balances.credits = 9000;
+    state.balances.credits = 9000;
     frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 1600) << "the step detaches off the stage";
+    EXPECT_EQ(state.balances.creditsBefore, 1600) << "the step detaches off the stage";
 }
 
 TEST_F(FirstWindowTest, TheBannerLoadsItsPictureAndOpensItsLink) {
@@ -225,7 +225,7 @@ TEST_F(FirstWindowTest, TheBannerLoadsItsPictureAndOpensItsLink) {
 }
 
 TEST_F(FirstWindowTest, TheLayoutFollowsTheMarginsAndTheBackgroundSwitches) {
-    fields.switches.firstWinBackTint = 40;
+    state.switches.firstWinBackTint = 40;
     auto w = make();
     w->reArrangeItems(24, 20);
     EXPECT_EQ(w->element("b1")->y(), 10 - 20);
@@ -233,7 +233,7 @@ TEST_F(FirstWindowTest, TheLayoutFollowsTheMarginsAndTheBackgroundSwitches) {
     EXPECT_EQ(w->element("back")->x(), -24);
     EXPECT_DOUBLE_EQ(w->element("back")->width(), 1088 + 48);
     EXPECT_DOUBLE_EQ(w->element("back")->tint().amount, 0.4);
-    fields.switches.firstWinBackVisible = 0;
+    state.switches.firstWinBackVisible = 0;
     w->reArrangeItems(0, 0);
     EXPECT_FALSE(w->element("back")->visible());
 }
@@ -244,17 +244,17 @@ protected:
         MainMenu::Hooks hooks;
         hooks.parent = [this] { return std::static_pointer_cast<platform::DisplayObjectContainer>(stage); };
         hooks.animateWindow = [this](const platform::DisplayObjectPtr&) { calls.push_back("animateWindow"); };
-        return MainMenu(fields, clock, settings, actions, shO, hooks);
+        return MainMenu(state, clock, settings, actions, shO, hooks);
     }
 };
 
 TEST_F(MainMenuTest, BuildFillsTheLabelsFromTheTexts) {
-    fields.identity.username = "play1a2b3c4d";
-    fields.balances.credits = 1234567;
-    fields.switches.allowStopOn = 5;
-    fields.identity.limba = "ro";
+    state.identity.username = "play1a2b3c4d";
+    state.balances.credits = 1234567;
+    state.switches.allowStopOn = 5;
+    state.identity.limba = "ro";
     auto m = menu();
-    m.build(fields, Value::object({{"newmessages", "1"}, {"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
+    m.build(Value::object({{"newmessages", "1"}, {"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
     ASSERT_TRUE(m.shown());
     auto& w = *m.firstwin();
     EXPECT_EQ(w.label("bar1"), "play1a2b3c4d");
@@ -272,17 +272,17 @@ TEST_F(MainMenuTest, BuildFillsTheLabelsFromTheTexts) {
 }
 
 TEST_F(MainMenuTest, TheNoticeAsksToReturnToARecentTableOrToRate) {
-    fields.flags.lastGameEnded = false;
-    fields.lists.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 599;
+    state.flags.lastGameEnded = false;
+    state.table.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 599;
     auto m = menu();
-    m.build(fields, Value::object());
+    m.build(Value::object());
     EXPECT_EQ(m.firstwin()->notice().use, "return");
     EXPECT_EQ(m.firstwin()->notice().label1, "L124");
 
-    fields.lists.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 601;
-    fields.balances.jocuriJucate = 30;
-    fields.balances.creditsazi = 5001;
-    m.build(fields, Value::object());
+    state.table.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 601;
+    state.balances.jocuriJucate = 30;
+    state.balances.creditsazi = 5001;
+    m.build(Value::object());
     EXPECT_EQ(m.firstwin()->notice().use, "rate");
     EXPECT_TRUE(m.firstwin()->notice().visible);
     EXPECT_EQ(m.firstwin()->notice().text, "L120");
@@ -290,9 +290,9 @@ TEST_F(MainMenuTest, TheNoticeAsksToReturnToARecentTableOrToRate) {
 
 TEST_F(MainMenuTest, RefreshRewritesPlayersAndBanner) {
     auto m = menu();
-    m.build(fields, Value::object({{"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
-    fields.lists.langs[194] = "Players: 12";
-    m.refresh(fields, Value::object({{"arataRFWB", "0"}, {"newmessages", "1"}}));
+    m.build(Value::object({{"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
+    state.lists.langs[194] = "Players: 12";
+    m.refresh(Value::object({{"arataRFWB", "0"}, {"newmessages", "1"}}));
     EXPECT_EQ(m.firstwin()->label("jucatori"), "Players: 12");
     EXPECT_TRUE(m.firstwin()->newMessagesSignShown());
     EXPECT_FALSE(m.firstwin()->element("ads")->visible());

@@ -71,20 +71,20 @@ MainMenuSettings MainMenuSettings::fromSettings(const platform::Settings& settin
     return s;
 }
 
-std::shared_ptr<FirstWindow> FirstWindow::create(services::StartupFields& fields, const platform::Clock& clock,
+std::shared_ptr<FirstWindow> FirstWindow::create(app::SceneState& state, const platform::Clock& clock,
                                                  MainMenuSettings settings, MainMenuActions actions,
                                                  std::shared_ptr<platform::StoredObject> shO,
                                                  platform::PictureLoader* pictures) {
     std::shared_ptr<FirstWindow> w(
-        new FirstWindow(fields, clock, std::move(settings), std::move(actions), std::move(shO), pictures));
+        new FirstWindow(state, clock, std::move(settings), std::move(actions), std::move(shO), pictures));
     w->build();
     return w;
 }
 
-FirstWindow::FirstWindow(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
+FirstWindow::FirstWindow(app::SceneState& state, const platform::Clock& clock, MainMenuSettings settings,
                          MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO,
                          platform::PictureLoader* pictures)
-    : f_(fields),
+    : s_(state),
       clock_(clock),
       settings_(std::move(settings)),
       actions_(std::move(actions)),
@@ -271,10 +271,10 @@ void FirstWindow::reArrangeItems(double offSetX, double offSetY) {
         back->setX(home_["back"].x - offSetX);
         back->setWidth(1088 + 2 * offSetX);
         back->setHeight(640 + 2 * offSetY);
-        back->setVisible(f_.switches.firstWinBackVisible != 0);
+        back->setVisible(s_.switches.firstWinBackVisible != 0);
         back->clearTint();
-        if (f_.switches.firstWinBackVisible != 0 && f_.switches.firstWinBackTint > 0)
-            back->setTint(0x000000, std::min(f_.switches.firstWinBackTint, 100.0) / 100.0);
+        if (s_.switches.firstWinBackVisible != 0 && s_.switches.firstWinBackTint > 0)
+            back->setTint(0x000000, std::min(s_.switches.firstWinBackTint, 100.0) / 100.0);
     }
 }
 
@@ -331,23 +331,17 @@ void FirstWindow::onTap(const std::string& name) {
 }
 
 void FirstWindow::bonusf() {
-    run(actions_.syncIn);
-    bonusStep();
-    run(actions_.syncOut);
-}
-
-void FirstWindow::bonusStep() {
     const auto& list = settings_.debugAccounts;
-    if (std::find(list.begin(), list.end(), f_.identity.username) != list.end()) f_.balances.bonusTime = -60;
-    if (f_.switches.allowStopOn <= 0) {
+    if (std::find(list.begin(), list.end(), s_.identity.username) != list.end()) s_.balances.bonusTime = -60;
+    if (s_.switches.allowStopOn <= 0) {
         setLabel("bonusGraph", bonusMinutes(localMinuteSecond(clock_.epochMs()).minute));
         return;
     }
-    if (bonusTime_ - f_.balances.bonusTime >= 60) {
+    if (bonusTime_ - s_.balances.bonusTime >= 60) {
         run(actions_.addRoata);
         return;
     }
-    showNotice("bonus", f_.lang(253), "OK", f_.lang(19));
+    showNotice("bonus", s_.lists.lang(253), "OK", s_.lists.lang(19));
 }
 
 void FirstWindow::addNewMessagesSign() {
@@ -402,14 +396,12 @@ void FirstWindow::onFrameActions() {
         frameListener_ = 0;
         return;
     }
-    run(actions_.syncIn);
     stepCounter();
     stepBonusLabel();
-    run(actions_.syncOut);
 }
 
 void FirstWindow::stepCounter() {
-    auto& b = f_.balances;
+    auto& b = s_.balances;
     if (b.creditsBefore == b.credits) return;
     double before = b.creditsBefore;
     b.creditsBefore = lobby::stepCounter(b.creditsBefore, b.credits);
@@ -419,11 +411,11 @@ void FirstWindow::stepCounter() {
         auto r = shO_->flush();
         if (!r) platform::log::warning(kLog, "store flush failed: " + r.error);
     }
-    setLabel("bar2", f_.lang(234) + ": " + services::formatNumar(platform::numberToText(b.creditsBefore)));
+    setLabel("bar2", s_.lists.lang(234) + ": " + services::formatNumar(platform::numberToText(b.creditsBefore)));
 }
 
 void FirstWindow::stepBonusLabel() {
-    if (f_.switches.allowStopOn <= 0) {
+    if (s_.switches.allowStopOn <= 0) {
         auto t = localMinuteSecond(clock_.epochMs());
         setLabel("bonusGraph", bonusCountdown(t.minute, t.second));
     } else {

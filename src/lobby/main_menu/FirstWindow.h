@@ -18,7 +18,7 @@
 #include "platform/NamedMethods.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/store/LocalStore.h"
-#include "services/startup/StartupFields.h"
+#include "app/SceneState.h"
 
 namespace platform {
 class PictureLoader;
@@ -51,9 +51,6 @@ struct MainMenuActions {
     // while empty the menu draws a plain notice whose rate and return buttons go to
     // `noticeButton`.
     std::function<std::shared_ptr<app::RateWindow>()> makeNotice;
-    // Around the menu's own reads and writes of the shared fields (the frame step, the bonus
-    // button), for a host that keeps those fields elsewhere.
-    std::function<void()> syncIn, syncOut;
 };
 
 // The embedded notice (`noticeWin`): which use it shows and its texts.
@@ -65,7 +62,7 @@ struct MenuNotice {
 
 class FirstWindow : public platform::Sprite, public platform::NamedMethods {
 public:
-    static std::shared_ptr<FirstWindow> create(services::StartupFields& fields, const platform::Clock& clock,
+    static std::shared_ptr<FirstWindow> create(app::SceneState& state, const platform::Clock& clock,
                                                MainMenuSettings settings, MainMenuActions actions,
                                                std::shared_ptr<platform::StoredObject> shO,
                                                platform::PictureLoader* pictures = nullptr);
@@ -108,13 +105,12 @@ public:
     bool invoke(std::string_view name, const platform::Value& args) override;
 
 private:
-    FirstWindow(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
+    FirstWindow(app::SceneState& state, const platform::Clock& clock, MainMenuSettings settings,
                 MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO,
                 platform::PictureLoader* pictures);
     void build();
     void buildNotice(platform::Sprite& panel);
     void onTap(const std::string& element);
-    void bonusStep();
     void stepCounter();
     void stepBonusLabel();
     void later(std::function<void()> call);
@@ -122,7 +118,7 @@ private:
         if (f) f();
     }
 
-    services::StartupFields& f_;
+    app::SceneState& s_;
     const platform::Clock& clock_;
     MainMenuSettings settings_;
     MainMenuActions actions_;

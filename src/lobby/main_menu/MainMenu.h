@@ -21,7 +21,7 @@ public:
         std::function<void(const platform::DisplayObjectPtr&)> animateWindow;
     };
 
-    MainMenu(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
+    MainMenu(app::SceneState& state, const platform::Clock& clock, MainMenuSettings settings,
              MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO, Hooks hooks,
              platform::PictureLoader* pictures = nullptr);
 
@@ -29,8 +29,8 @@ public:
     bool visibleNow() const override;
     void remove() override;
     void hide() override;
-    void build(const services::StartupFields& fields, const platform::Value& reply) override;
-    void refresh(const services::StartupFields& fields, const platform::Value& reply) override;
+    void build(const platform::Value& reply) override;
+    void refresh(const platform::Value& reply) override;
     bool noticeHidden() const override;
     void pressBonus() override;
 
@@ -40,7 +40,7 @@ public:
 private:
     void ratePromptRule();
 
-    services::StartupFields& f_;
+    app::SceneState& s_;
     const platform::Clock& clock_;
     MainMenuSettings settings_;
     MainMenuActions actions_;

@@ -69,19 +69,8 @@ public:
             toTop(s->uexit);
         }
     }
-    void addInformationWin(const services::InformationMessage& m) override {
-        auto* s = owner_.scene();
-        if (!s) return;
-        app::informationMessage message;
-        message.text = m.text;
-        message.id = m.id;
-        message.link1 = m.action1;
-        message.link2 = m.action2;
-        message.closePossible = m.closePossible;
-        message.text1 = m.label1;
-        message.text2 = m.label2;
-        message.code = m.code;
-        app::addInformationWin(*s, message);
+    void addInformationWin(const app::informationMessage& message) override {
+        if (auto* s = owner_.scene()) app::addInformationWin(*s, message);
     }
     void closeInformationWin() override {
         auto* s = owner_.scene();
@@ -146,7 +135,7 @@ public:
         auto* s = owner_.scene();
         return s && shownOn(s->windows.profil);
     }
-    void refreshProfilePage(const services::StartupFields&) override { call("refreshProfilePage"); }
+    void refreshProfilePage() override { call("refreshProfilePage"); }
     void addLoginWin(const std::string& firstLine) override { call("addLoginWin", Value::array({firstLine})); }
     void addEmailWin() override { call("addEmailWin"); }
 
@@ -265,10 +254,9 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
             auto rr = weakRoot.lock();
             return rr ? rr->scena().get() : nullptr;
         };
-        // The texts as the start-up holds them (the menu is built inside the reply's handling).
-        host->lang = [self](int i) {
-            auto c = self.lock();
-            return c ? c->fields_.lang(i) : std::string();
+        host->lang = [sceneOf](int i) {
+            auto* s = sceneOf();
+            return s ? s->lists.lang(i) : std::string();
         };
         host->storeLinks = [weakRoot] {
             auto rr = weakRoot.lock();
@@ -299,26 +287,6 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
         app::initMenuNotice(*notice, host);
         return notice;
     };
-    // The menu's frame step reads and writes a few shared fields; only those are copied.
-    actions.syncIn = [self] {
-        auto c = self.lock();
-        auto* sc = c ? c->scene() : nullptr;
-        if (!sc) return;
-        auto& f = c->fields_;
-        f.balances.credits = sc->balances.credits;
-        f.balances.creditsBefore = sc->balances.creditsBefore;
-        f.balances.bonusTime = sc->balances.bonusTime;
-        f.switches.allowStopOn = sc->switches.allowStopOn;
-        f.identity.username = sc->identity.username;
-    };
-    actions.syncOut = [self] {
-        auto c = self.lock();
-        auto* sc = c ? c->scene() : nullptr;
-        if (!sc) return;
-        sc->balances.creditsBefore = c->fields_.balances.creditsBefore;
-        sc->balances.bonusTime = c->fields_.balances.bonusTime;
-    };
-
     MainMenu::Hooks menuHooks;
     menuHooks.parent = [self]() -> platform::ContainerPtr {
         auto c = self.lock();
@@ -342,14 +310,12 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
                 if (auto services = c->services_.lock()) services->animateWindow(w);
             }
     };
-    menu_ = std::make_unique<MainMenu>(fields_, env.clock, MainMenuSettings::fromSettings(env.settings, android),
+    menu_ = std::make_unique<MainMenu>(*s, env.clock, MainMenuSettings::fromSettings(env.settings, android),
                                        std::move(actions), s->shO, std::move(menuHooks));
 
-    auto config = services::StartupConfig::fromSettings(env.settings);
-    config.android = android;
-    config.tracing = root->config().debugBuild;
-    flow_ = std::make_shared<services::StartupFlow>(fields_, services::StartupPorts{*ports_, *menu_, *windows_, *onlineRelay_},
-                                                    std::move(config), env.clock, *gateway_, s->shO, env.credentials);
+    flow_ = std::make_shared<services::StartupFlow>(
+        *s, root->startState, root->config(), services::StartupPorts{*ports_, *menu_, *windows_, *onlineRelay_},
+        services::StartupPlatform{env.clock, *gateway_, s->shO, env.credentials, android});
     // The link of a server message in the status line opens only as an https address.
     if (s->statInfo)
         s->statInfo->addEventListener(platform::events::kLink, [&device = env.device](platform::Event& e) {
@@ -358,8 +324,6 @@ void ClientStartup::attach(const std::shared_ptr<app::AppRoot>& root, std::share
             else
                 platform::log::warning("startup", "a status-line link that is no https address was not opened");
         });
-    flow_->setStateSync([self] { if (auto c = self.lock()) c->pull(); }, [self] { if (auto c = self.lock()) c->push(); });
-    pull();
 }
 
 app::RootExtension ClientStartup::extension() {
@@ -376,133 +340,6 @@ app::RootExtension ClientStartup::extension() {
         self->attach(root, services);
     };
     return ext;
-}
-
-void ClientStartup::pull() {
-    auto r = root();
-    auto* s = scene();
-    if (!r || !s) return;
-    auto& f = fields_;
-    const auto& st = r->startState;
-    f.root.startRetrys = st.startRetrys;
-    f.root.STARTED = st.STARTED;
-    f.root.gotLogin = st.gotLogin;
-    f.root.playId = st.playId;
-    f.root.playName = st.playName;
-    f.root.iHaveUniqueId = st.iHaveUniqueId;
-    f.root.UniqueId = st.UniqueId;
-    f.root.versionNumber = r->config().versionNumber;
-    f.root.operatingSystem = r->config().operatingSystem;
-    const auto& id = s->identity;
-    f.identity.username = id.username;
-    f.identity.pass2 = id.pass2;
-    f.identity.useru = id.useru;
-    f.identity.limba = id.limba;
-    f.identity.thumb = id.thumb;
-    f.identity.blocked_users = id.blocked_users;
-    f.identity.isVip = id.isVip;
-    f.identity.stamp = id.stamp;
-    const auto& b = s->balances;
-    f.balances.credits = b.credits;
-    f.balances.creditsBefore = b.creditsBefore;
-    f.balances.creditsBeforeTour = b.creditsBeforeTour;
-    f.balances.bonus = b.bonus;
-    f.balances.jocuriJucate = b.jocuriJucate;
-    f.balances.jocuriRateNr = b.jocuriRateNr;
-    f.balances.numarJOCURI = b.numarJOCURI;
-    f.balances.biggestWIN = b.biggestWIN;
-    f.balances.trofeu = {b.trofeu1, b.trofeu2, b.trofeu3, b.trofeu4, b.trofeu5, b.trofeu6, b.trofeu7};
-    f.balances.bonusTime = b.bonusTime;
-    f.balances.itemBombPrice = b.itemBombPrice;
-    f.nav.NEXT_STEP = s->navigation.NEXT_STEP;
-    f.nav.pageIsWating = s->navigation.pageIsWating;
-    f.flags.GOTDATA = s->flags.GOTDATA;
-    f.flags.needToSendInfoReclama = s->flags.needToSendInfoReclama;
-    f.flags.sunetClick = s->flags.sunetClick;
-    f.flags.networkChangeDisconnect = s->flags.networkChangeDisconnect;
-    f.flags.isSilent = s->flags.isSilent;
-    f.flags.lastGameEnded = s->flags.lastGameEnded;
-    const auto& w = s->switches;
-    f.switches.arataRestoreBut = w.arataRestoreBut;
-    f.switches.timpIntreReclame = w.timpIntreReclame;
-    f.switches.messagesRefresh = w.messagesRefresh;
-    f.switches.firstWinBackTint = w.firstWinBackTint;
-    f.switches.firstWinBackVisible = w.firstWinBackVisible;
-    f.switches.allowStopOn = w.allowStopOn;
-    f.switches.preloadAds = w.preloadAds;
-    f.flags.arataLead = w.arataLead;
-    f.switches.errorNumber = w.errorNumber;
-    f.switches.lastCallToGateway = w.lastCallToGateway;
-    f.lists.langs = s->lists.langs;
-    f.lists.langs.resize(services::kLangSlots);
-    f.lists.lastReplyFromHandler1 = s->lists.lastReplyFromHandler1;
-    f.lists.useriMesaje = s->lists.useriMesaje;
-    f.lists.lastGameEndTime = s->table.lastGameEndTime;
-}
-
-void ClientStartup::push() {
-    auto r = root();
-    auto* s = scene();
-    if (!r || !s) return;
-    const auto& f = fields_;
-    auto& st = r->startState;
-    st.startRetrys = f.root.startRetrys;
-    st.STARTED = f.root.STARTED;
-    st.gotLogin = f.root.gotLogin;
-    st.playId = f.root.playId;
-    st.playName = f.root.playName;
-    st.iHaveUniqueId = f.root.iHaveUniqueId;
-    st.UniqueId = f.root.UniqueId;
-    auto& id = s->identity;
-    id.username = f.identity.username;
-    id.pass2 = f.identity.pass2;
-    id.useru = f.identity.useru;
-    id.limba = f.identity.limba;
-    id.thumb = f.identity.thumb;
-    id.blocked_users = f.identity.blocked_users;
-    id.isVip = f.identity.isVip;
-    id.stamp = f.identity.stamp;
-    auto& b = s->balances;
-    b.credits = f.balances.credits;
-    b.creditsBefore = f.balances.creditsBefore;
-    b.creditsBeforeTour = f.balances.creditsBeforeTour;
-    b.bonus = f.balances.bonus;
-    b.jocuriJucate = f.balances.jocuriJucate;
-    b.jocuriRateNr = f.balances.jocuriRateNr;
-    b.numarJOCURI = f.balances.numarJOCURI;
-    b.biggestWIN = f.balances.biggestWIN;
-    b.trofeu1 = f.balances.trofeu[0];
-    b.trofeu2 = f.balances.trofeu[1];
-    b.trofeu3 = f.balances.trofeu[2];
-    b.trofeu4 = f.balances.trofeu[3];
-    b.trofeu5 = f.balances.trofeu[4];
-    b.trofeu6 = f.balances.trofeu[5];
-    b.trofeu7 = f.balances.trofeu[6];
-    b.bonusTime = f.balances.bonusTime;
-    b.itemBombPrice = f.balances.itemBombPrice;
-    s->navigation.NEXT_STEP = f.nav.NEXT_STEP;
-    s->navigation.pageIsWating = f.nav.pageIsWating;
-    s->flags.GOTDATA = f.flags.GOTDATA;
-    s->flags.needToSendInfoReclama = f.flags.needToSendInfoReclama;
-    s->flags.sunetClick = f.flags.sunetClick;
-    s->flags.networkChangeDisconnect = f.flags.networkChangeDisconnect;
-    s->flags.isSilent = f.flags.isSilent;
-    s->flags.lastGameEnded = f.flags.lastGameEnded;
-    auto& w = s->switches;
-    w.arataRestoreBut = f.switches.arataRestoreBut;
-    w.timpIntreReclame = f.switches.timpIntreReclame;
-    w.messagesRefresh = f.switches.messagesRefresh;
-    w.firstWinBackTint = f.switches.firstWinBackTint;
-    w.firstWinBackVisible = f.switches.firstWinBackVisible;
-    w.allowStopOn = f.switches.allowStopOn;
-    w.preloadAds = f.switches.preloadAds;
-    w.arataLead = f.flags.arataLead;
-    w.errorNumber = f.switches.errorNumber;
-    w.lastCallToGateway = f.switches.lastCallToGateway;
-    s->lists.langs = f.lists.langs;
-    s->lists.lastReplyFromHandler1 = f.lists.lastReplyFromHandler1;
-    s->lists.useriMesaje = f.lists.useriMesaje;
-    if (menu_ && menu_->firstwin()) s->windows.firstwin = menu_->firstwin();
 }
 
 void registerClientStartup(services::OnlineHooks* online) {

@@ -1,9 +1,7 @@
 // The start-up exchange wired into the app frame: the root's start action and the scene's
 // named methods (mobilInit, getDATA, onIOError, logStatus) run the services' StartupFlow, the
 // start-up reply builds and refreshes the lobby's main menu, and the HTTPS client that the
-// gateway requests use is polled from the frame loop. The flow keeps its state in a mirror of
-// the scene's fields that is copied in and out around every entry; fields the scene does not
-// hold yet (creditsazi, rtmpHost, adresaEmail, rezultateTurnee, arataLead) live only there.
+// gateway requests use is polled from the frame loop. The flow works on the scene's state.
 #pragma once
 
 #include <memory>
@@ -39,16 +37,11 @@ public:
 
     services::StartupFlow* flow() { return flow_.get(); }
     MainMenu* menu() { return menu_.get(); }
-    services::StartupFields& fields() { return fields_; }
     platform::HttpClient& http() { return *http_; }
 
     // Push tags, billing and the interstitial request go here; without it (the default) only
     // the diagnostics log restarts, on the scene.
     void setOnline(services::OnlineHooks* online) { onlineOverride_ = online; }
-
-    // The scene's fields into the mirror, and back.
-    void pull();
-    void push();
 
 private:
     class ScenePorts;
@@ -57,7 +50,6 @@ private:
 
     std::shared_ptr<platform::HttpClient> http_;
     std::unique_ptr<platform::Gateway> gateway_;
-    services::StartupFields fields_;
     std::unique_ptr<ScenePorts> ports_;
     std::unique_ptr<MainMenu> menu_;
     class SceneWindows;

@@ -7,20 +7,10 @@
 
 #include <string>
 
+#include "app/InformationMessage.h"
 #include "platform/Value.h"
-#include "services/startup/StartupFields.h"
 
 namespace services {
-
-// The eight parts of a server notice, in the order addInformationWin takes them.
-struct InformationMessage {
-    platform::Value text;
-    platform::Value id;
-    platform::Value action1, action2;
-    platform::Value closePossible;
-    platform::Value label1, label2;
-    platform::Value code;
-};
 
 class StartupScene {
 public:
@@ -39,7 +29,7 @@ public:
     virtual std::string statusText() const = 0;
     virtual void setStatus(const std::string& html) = 0;
     virtual void showExitButton() = 0;
-    virtual void addInformationWin(const InformationMessage& message) = 0;
+    virtual void addInformationWin(const app::informationMessage& message) = 0;
     virtual void closeInformationWin() = 0;
     virtual void cleanVars() = 0;
     virtual void cleanWindows() = 0;
@@ -64,10 +54,10 @@ public:
     virtual bool visibleNow() const = 0;
     virtual void remove() = 0;
     virtual void hide() = 0;
-    // Creates the menu, adds it, lays it out and fills it from the fields and the reply.
-    virtual void build(const StartupFields& fields, const platform::Value& reply) = 0;
+    // Creates the menu, adds it, lays it out and fills it from the scene's state and the reply.
+    virtual void build(const platform::Value& reply) = 0;
     // The refresh of a shown menu after a reply.
-    virtual void refresh(const StartupFields& fields, const platform::Value& reply) = 0;
+    virtual void refresh(const platform::Value& reply) = 0;
     virtual bool noticeHidden() const = 0;
     // Presses the menu's bonus button for the player.
     virtual void pressBonus() = 0;
@@ -78,7 +68,7 @@ public:
     virtual ~LaterWindows() = default;
     virtual void loadProfilPage() {}
     virtual bool profileShown() const { return false; }
-    virtual void refreshProfilePage(const StartupFields&) {}
+    virtual void refreshProfilePage() {}
     // The log-in window; its first line shows `firstLine` when that is not empty.
     virtual void addLoginWin(const std::string& /*firstLine*/) {}
     virtual void addEmailWin() {}
