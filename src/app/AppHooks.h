@@ -22,7 +22,7 @@ namespace app {
 
 class AppRoot;
 class Scene;
-class TableCallSender;
+class RtmpConnection;
 
 struct RootHooks {
     // One firing of the start action (armed by the start-up every 3000 ms).
@@ -40,8 +40,8 @@ struct SceneHooks {
     // Connections made by the first frame script: the remoting connection `rs`, the room
     // lobby `nc` and the table connection `mnc`, all unconnected.
     std::function<std::shared_ptr<platform::RemotingClient>(Scene&)> makeRemoting;
-    std::function<std::shared_ptr<void>(Scene&)> makeLobbyConnection;
-    std::function<std::shared_ptr<TableCallSender>(Scene&)> makeTableConnection;
+    std::function<std::shared_ptr<RtmpConnection>(Scene&)> makeLobbyConnection;
+    std::function<std::shared_ptr<RtmpConnection>(Scene&)> makeTableConnection;
     // Every event of `rs` (ignored by default).
     std::function<void(Scene&, const platform::Value&)> remotingStatus;
     // The loading overlay; while empty a plain stand-in overlay is shown and removed.

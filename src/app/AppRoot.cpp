@@ -69,7 +69,7 @@ void AppRoot::start() {
     alignToStage();
 
     // 3. The slot timers.
-    timer_ = std::make_shared<Timers>(env_.timers, std::static_pointer_cast<AppRoot>(self()));
+    timer_ = std::make_shared<Timers>(env_.timers);
     addChild(timer_);
 
     // 4. The scene as laid out.

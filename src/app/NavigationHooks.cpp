@@ -312,7 +312,7 @@ Notice2WindowPtr makeNotice2(Scene& s) {
         }
         me->showLoading();
         // Sent once, without waiting for an answer.
-        if (me->connections.mnc) me->connections.mnc->call("plec", Responder{}, {me->table.uid});
+        if (me->connections.mnc) me->connections.mnc->call("plec", std::nullopt, {me->table.uid});
         me->flags.lastGameEnded = true;
         me->writeKey("lastGameEnded", true);
     };

@@ -160,9 +160,7 @@ void Scene::firstFrame() {
     fps->setMouseEnabled(false);
     fpsFrames = 0;
 
-    // 13. The responder of the paced table calls; the room-lobby state.
-    connections.respondHandler.result = [](const platform::Value&) {};
-    connections.respondHandler.fault = [this](const platform::Value&) { statInfo->setText("Error 031"); };
+    // 13. The room-lobby state.
     if (hooks_.clearRoomLobby) hooks_.clearRoomLobby(*this);
 }
 

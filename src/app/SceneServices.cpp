@@ -212,7 +212,7 @@ void SceneServices::cleanVars() {
     Scene& s = *scene_;
     s.env().device.setKeepAwake(false);
     s.flags.thisisTournament = false;
-    if (links.cancelTableTimers) links.cancelTableTimers();
+    if (auto& table = s.connections.mnc) table->stopTimers();
     s.flags.justSendStartAction = false;
     s.flags.cancelAnyReconnect = true;
     s.flags.tryingTournamentConnection = false;
@@ -225,7 +225,7 @@ void SceneServices::cleanVars() {
     s.flags.aruncatAfara = false;
     // The tournament connection stays open.
     if (tableConnected()) closeTableConnection();
-    if (links.lobbyConnected && links.lobbyConnected() && links.closeLobby) links.closeLobby();
+    if (auto& lobby = s.connections.nc; lobby && lobby->connected()) lobby->close();
 }
 
 // --- LifecycleHost --------------------------------------------------------------------
@@ -268,9 +268,11 @@ void SceneServices::stopResize() {
     if (auto root = scene_ ? scene_->appRoot() : nullptr) root->stopResize();
 }
 bool SceneServices::networkChangeDisconnect() const { return scene_ && scene_->flags.networkChangeDisconnect; }
-bool SceneServices::tableConnected() const { return links.tableConnected && links.tableConnected(); }
+bool SceneServices::tableConnected() const {
+    return scene_ && scene_->connections.mnc && scene_->connections.mnc->connected();
+}
 void SceneServices::closeTableConnection() {
-    if (links.closeTable) links.closeTable();
+    if (scene_ && scene_->connections.mnc) scene_->connections.mnc->close();
 }
 bool SceneServices::textInputShown() const { return scene_ && shown(scene_->windows.textd); }
 void SceneServices::closeTextInputNow() {

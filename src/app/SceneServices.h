@@ -32,13 +32,9 @@ public:
         platform::SoundPlayer* files = nullptr;    // the file path
         std::string assetDir;                      // where the shipped "asset/..." files lie
     };
-    // What later parts plug in: the advert object's hooks, the table and lobby connections
-    // and the table's reconnect and keep-alive timers.
+    // What later parts plug in: the advert object's hooks.
     struct Links {
         std::function<void()> advertActivated, advertDeactivated;
-        std::function<bool()> tableConnected, lobbyConnected;
-        std::function<void()> closeTable, closeLobby;
-        std::function<void()> cancelTableTimers;
     };
 
     // Fills the scene's hooks and returns the services they share.

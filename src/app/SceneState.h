@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TableCallSender.h"
+#include "app/connection/RtmpConnection.h"
 #include "platform/NamedMethods.h"
 #include "platform/Value.h"
 #include "platform/display/DisplayObject.h"
@@ -127,16 +127,15 @@ struct TableState {
     platform::Value uid;    // the player's own id at the table
 };
 
-// Connections and callback objects. The room lobby, tournament and shared-object slots are
-// typed by the connections that fill them; until then they hold whatever object was made.
+// The scene's connections: the remoting connection `rs` and the three RTMP connections, each
+// one object for the whole run (its owner connects it anew as the player moves): the room
+// lobby `nc`, the table `mnc` and the tournament `tournc`. Their shared objects and client
+// objects live with them.
 struct Connections {
     std::shared_ptr<platform::RemotingClient> rs;
-    std::shared_ptr<void> nc;  // room lobby
-    std::shared_ptr<TableCallSender> mnc;  // table
-    std::shared_ptr<void> tournc;
-    std::shared_ptr<void> so, jackPotSO, soRoom;
-    std::shared_ptr<platform::NamedMethods> ncObj, tourobj;
-    Responder respondHandler;
+    std::shared_ptr<RtmpConnection> nc;
+    std::shared_ptr<RtmpConnection> mnc;
+    std::shared_ptr<RtmpConnection> tournc;
 };
 
 // One field per window; a window counts as shown when its field is set and it is on the stage.

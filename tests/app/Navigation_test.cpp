@@ -14,15 +14,8 @@ namespace {
 
 using platform::Value;
 
-class CountingTable : public apptest::FakeTableCallSender {
-public:
-    using FakeTableCallSender::FakeTableCallSender;
-    void close() override { ++closes; }
-    int closes = 0;
-};
-
 struct Navigation : apptest::AppFixture {
-    std::shared_ptr<CountingTable> table;
+    std::shared_ptr<apptest::FakeConnection> table;
     std::vector<std::string> sceneCalls;
 
     void startScene() {
@@ -30,7 +23,7 @@ struct Navigation : apptest::AppFixture {
         for (const char* m : {"mobilInit", "gotoTable", "cleanVars", "initMesaje", "closeTournamentConnection"})
             hooks.scene.methods[m] = [this, m](app::Scene&, const Value&) { sceneCalls.push_back(m); };
         hooks.scene.makeTableConnection = [this](app::Scene&) {
-            table = std::make_shared<CountingTable>(clock);
+            table = std::make_shared<apptest::FakeConnection>("mnc", clock, runtime.timers());
             return table;
         };
         start();
@@ -106,7 +99,7 @@ TEST_F(Navigation, DebugSwitchesAreOffWithoutDebugAccounts) {
     releaseOver(scene().but_sound);
     EXPECT_TRUE(scene().windows.settings);
     EXPECT_FALSE(scene().fps->parent());
-    EXPECT_EQ(table->closes, 0);
+    EXPECT_EQ(table->state(), app::RtmpConnection::State::Idle);
 }
 
 TEST_F(Navigation, DebugAccountGetsTheFrameRateAndDropsTheTable) {
@@ -115,7 +108,7 @@ TEST_F(Navigation, DebugAccountGetsTheFrameRateAndDropsTheTable) {
     scene().identity.username = "dev2";
     releaseOver(scene().but_sound);
     EXPECT_TRUE(scene().fps->parent());
-    EXPECT_EQ(table->closes, 1);
+    EXPECT_EQ(table->state(), app::RtmpConnection::State::Closed);
     frames(40);
     EXPECT_EQ(scene().fps->text().rfind("FPS: ", 0), 0u);
 }

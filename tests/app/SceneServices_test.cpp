@@ -113,12 +113,16 @@ TEST_F(ServicesFixture, FiveMinutesInTheBackgroundAskTheDeviceToExit) {
 }
 
 TEST_F(ServicesFixture, CleanVarsResetsTheVisitAndKeepsTheTournamentConnection) {
-    bool tableOpen = true, lobbyOpen = true;
-    services->links.tableConnected = [&] { return tableOpen; };
-    services->links.closeTable = [&] { tableOpen = false; };
-    services->links.lobbyConnected = [&] { return lobbyOpen; };
-    services->links.closeLobby = [&] { lobbyOpen = false; };
-    auto tournament = std::make_shared<int>(1);
+    auto connection = [this](const char* name) {
+        auto c = std::make_shared<apptest::FakeConnection>(name, clock, runtime.timers());
+        c->up();
+        return c;
+    };
+    auto table = connection("mnc"), lobby = connection("nc"), tournament = connection("tournc");
+    table->retryIn(5000);  // the table's reconnect timer
+    table->up();
+    scene().connections.mnc = table;
+    scene().connections.nc = lobby;
     scene().connections.tournc = tournament;
     device.setKeepAwake(true);
     scene().flags.thisisTournament = true;
@@ -133,9 +137,10 @@ TEST_F(ServicesFixture, CleanVarsResetsTheVisitAndKeepsTheTournamentConnection) 
     EXPECT_EQ(scene().table.originalTimeLimit, 30);
     EXPECT_FALSE(scene().windows.wn->visible());
     EXPECT_EQ(scene().windows.wn->parentRaw(), &scene());
-    EXPECT_FALSE(tableOpen);
-    EXPECT_FALSE(lobbyOpen);
-    EXPECT_EQ(scene().connections.tournc, tournament);
+    EXPECT_EQ(table->state(), app::RtmpConnection::State::Closed);
+    EXPECT_FALSE(table->retryArmed());
+    EXPECT_EQ(lobby->state(), app::RtmpConnection::State::Closed);
+    EXPECT_TRUE(tournament->connected()) << "the tournament connection stays open";
 }
 
 TEST_F(ServicesFixture, CleanWindowsClosesTheScenesFields) {

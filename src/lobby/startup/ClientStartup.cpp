@@ -91,12 +91,10 @@ public:
         }
     }
     void closeLobbyAndTable() override {
-        // The connections' owners (room lobby, table) plug their links into the scene's services.
-        auto services = owner_.services_.lock();
-        if (!services) return;
-        const auto& l = services->links;
-        if (l.lobbyConnected && l.lobbyConnected() && l.closeLobby) l.closeLobby();
-        if (l.tableConnected && l.tableConnected() && l.closeTable) l.closeTable();
+        auto* s = owner_.scene();
+        if (!s) return;
+        for (auto* c : {s->connections.nc.get(), s->connections.mnc.get()})
+            if (c && c->connected()) c->close();
     }
     bool gameViewShown() const override {
         auto* s = owner_.scene();

@@ -11,7 +11,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
-#include "app/TableCallSender.h"
+#include "app/connection/RtmpConnection.h"
 #include "app/Timers.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
@@ -41,24 +41,40 @@ private:
     std::vector<std::string>* log_;
 };
 
-class FakeTableCallSender : public app::TableCallSender {
+// The RTMP environment of a connection on the test's clock (TCP for rtmp:// addresses).
+inline platform::RtmpEnvironment rtmpOn(platform::Clock& clock) {
+    platform::RtmpEnvironment env;
+    env.clock = &clock;
+    return env;
+}
+
+// A connection without a network: it records the calls it is asked to send and comes up or
+// drops when the test feeds it the status events a server would cause.
+class FakeConnection : public app::RtmpConnection {
 public:
     struct Sent {
         std::string method;
         platform::ValueArray args;
         std::int64_t atMs;
     };
-    explicit FakeTableCallSender(const platform::Clock& clock) : clock_(clock) {}
-    bool call(const std::string& method, const app::Responder& responder, const platform::ValueArray& args) override {
-        sent.push_back({method, args, clock_.nowMs()});
-        last = responder;
+    FakeConnection(std::string name, platform::Clock& clock, platform::TimerQueue& timers)
+        : app::RtmpConnection(std::move(name), rtmpOn(clock), timers), clock_(clock) {}
+    bool call(std::string_view method, std::optional<platform::NetConnection::Responder> responder,
+              platform::ValueArray args) override {
+        if (!sendsWhileDown && !connected()) return false;
+        sent.push_back({std::string(method), args, clock_.nowMs()});
+        last = responder.value_or(platform::NetConnection::Responder{});
         return true;
     }
+    void up() { handleStatus(platform::Value::object({{"code", "NetConnection.Connect.Success"}})); }
+    void drop() { handleStatus(platform::Value::object({{"code", "NetConnection.Connect.Closed"}})); }
+
+    bool sendsWhileDown = true;
     std::vector<Sent> sent;
-    app::Responder last;
+    platform::NetConnection::Responder last;
 
 private:
-    const platform::Clock& clock_;
+    platform::Clock& clock_;
 };
 
 class AppFixture : public ::testing::Test {
