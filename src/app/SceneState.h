@@ -138,15 +138,6 @@ struct Connections {
     std::shared_ptr<RtmpConnection> tournc;
 };
 
-// One field per window; a window counts as shown when its field is set and it is on the stage.
-struct Windows {
-    platform::DisplayObjectPtr loading, informationWin, notice2, wn, textd, settings;
-    platform::DisplayObjectPtr setariCont, emailWIN, langWin, shopWin;
-    platform::DisplayObjectPtr tableWin, tipWin, joc, startingWin, chipsWin, chat;
-    platform::DisplayObjectPtr firstwin, camereWin, turnee, tDetails, prieteniWin, playerInfo;
-    platform::DisplayObjectPtr profil, infoWin, trophyROOM, roataWin, demowin;
-};
-
 // The texts of the start-up reply: the one table size every part uses.
 inline constexpr int kLangCount = 410;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/WindowBase.h"
+#include "app/windows/Window.h"
 #include "app/ui/Button.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"

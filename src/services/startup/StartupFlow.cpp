@@ -541,13 +541,13 @@ void StartupFlow::showBonus() {
 void StartupFlow::openPage(const Value& dt, bool refresh) {
     if (s_.navigation.pageIsWating == "profil") {
         s_.navigation.pageIsWating = "";
-        ports_.windows.loadProfilPage();
+        ports_.profile.loadProfilPage();
         return;
     }
     if (!refresh) {
         buildMainMenu(dt);
     } else {
-        if (ports_.windows.profileShown()) ports_.windows.refreshProfilePage();
+        if (ports_.profile.profileShown()) ports_.profile.refreshProfilePage();
         if (ports_.menu.shown()) ports_.menu.refresh(dt);
     }
     double gap = 0;
@@ -569,7 +569,7 @@ void StartupFlow::buildMainMenu(const Value& dt) {
 // server notice, the e-mail question for many games, or else no information window.
 void StartupFlow::finalPrompt(const Value& dt) {
     if (isOne(dt["parolaGresita"])) {
-        ports_.windows.addLoginWin(s_.lists.lang(74));
+        ports_.account.addLoginWin(s_.lists.lang(74));
         return;
     }
     if (auto notice = serverNotice(dt)) {
@@ -580,7 +580,7 @@ void StartupFlow::finalPrompt(const Value& dt) {
     if (b.jocuriJucate > 100 && s_.navigation.pageIsWating.empty() && ports_.menu.shown() && ports_.menu.visibleNow()) {
         storeKey("jocuri", b.jocuriJucate);
         flush();
-        if (dt.has("areEmail") && dt["areEmail"].looseEquals(Value(-1))) ports_.windows.addEmailWin();
+        if (dt.has("areEmail") && dt["areEmail"].looseEquals(Value(-1))) ports_.account.addEmailWin();
         return;
     }
     ports_.scene.closeInformationWin();

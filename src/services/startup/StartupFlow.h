@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/AppConfig.h"
+#include "app/ClientLinks.h"
 #include "app/RootState.h"
 #include "app/SceneState.h"
 #include "platform/Clock.h"
@@ -34,8 +35,9 @@ inline constexpr const char* kStartupPath = "/gatewaypoker.php";
 struct StartupPorts {
     StartupScene& scene;
     MainMenuPort& menu;
-    LaterWindows& windows;
-    OnlineHooks& online;
+    ProfilePort& profile;
+    AccountPort& account;
+    OnlinePort& online;
 };
 
 // What the flow runs on besides the state and the ports.
@@ -48,7 +50,8 @@ struct StartupPlatform {
     RandomBytes random = systemRandomBytes;
 };
 
-class StartupFlow : public platform::NamedMethods {
+// The app frame reaches it as its StartupLink (the start action, the restart, the failure rule).
+class StartupFlow : public platform::NamedMethods, public app::StartupLink {
 public:
     StartupFlow(app::SceneState& state, app::StartActionState& start, const app::AppConfig& config,
                 StartupPorts ports, StartupPlatform platform);
@@ -57,16 +60,16 @@ public:
     StartupFlow& operator=(const StartupFlow&) = delete;
 
     // Root side.
-    void startActionF();
+    void startActionF() override;
     void tryLogin();
     // Scene side.
-    void mobilInit();
+    void mobilInit() override;
     void getDATA();
     bool timeForCall();
     void mobilInitFrame2();
     void completeHandler1(const platform::FormData& reply);
     void onIOError1();
-    void onIOError();
+    void onIOError() override;
     void logStatus(const std::string& text);
     // `record` is a deferredReply {dt, fromCache}.
     void completeHandler1Frame(const platform::Value& record);

@@ -19,6 +19,7 @@ namespace table {
 
 class TableConnection : public app::RtmpConnection {
 public:
+    static constexpr const char* kPath = "/holdemv2/";
     static constexpr const char* kUsers = "users";
     static constexpr const char* kJackPot = "jackPotSO";
     static constexpr const char* kText031 = "Error 031";

@@ -77,7 +77,7 @@ void StartupTest::newRun() {
     }
     scene = FakeScene{};
     menu = FakeMenu{state.get()};
-    flow = std::make_unique<StartupFlow>(*state, *start, config, StartupPorts{scene, menu, windows, online},
+    flow = std::make_unique<StartupFlow>(*state, *start, config, StartupPorts{scene, menu, windows, windows, online},
                                          StartupPlatform{clock, gateway, shO, credentials});
     scene.flow = flow.get();
 }

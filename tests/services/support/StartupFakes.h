@@ -61,8 +61,11 @@ class FakeMenu : public MainMenuPort {
 public:
     bool shown() const override { return present; }
     bool visibleNow() const override { return present && visible; }
+    bool onScene() const override { return present; }
     void remove() override { present = false; ++removed; }
     void hide() override { visible = false; }
+    void show() override { visible = true; }
+    void showRewardUnavailable() override {}
     explicit FakeMenu(const app::SceneState* state = nullptr) : state_(state) {}
     void build(const platform::Value&) override {
         present = true;
@@ -84,19 +87,23 @@ private:
     const app::SceneState* state_;
 };
 
-class FakeWindows : public LaterWindows {
+// The profile page and the account windows.
+class FakeWindows : public ProfilePort, public AccountPort {
 public:
     void loadProfilPage() override { ++profilePages; }
+    bool profileShown() const override { return false; }
+    void refreshProfilePage() override {}
     void addLoginWin(const std::string& firstLine) override { loginLines.push_back(firstLine); }
     void addEmailWin() override { ++emailWins; }
     int profilePages = 0, emailWins = 0;
     std::vector<std::string> loginLines;
 };
 
-class FakeOnline : public OnlineHooks {
+class FakeOnline : public OnlinePort {
 public:
     void pushInit() override { ++pushInits; }
     void initInfoReclama() override { ++infoReclamaInits; }
+    void reloadInventory() override {}
     void setAlias(const std::string& u, double c, const std::string& l) override { alias = {u, c, l}; ++aliases; }
     void StoreKitExample() override { ++billingStarts; }
     void showBanner() override { ++interstitials; }
