@@ -16,9 +16,7 @@ constexpr double kButtonW = 220, kButtonH = 56;
 }  // namespace
 
 std::shared_ptr<Notice2Window> Notice2Window::create(WindowKit& kit) {
-    std::shared_ptr<Notice2Window> w(new Notice2Window(kit));
-    w->build();
-    return w;
+    return built(new Notice2Window(kit));
 }
 
 Notice2WindowPtr Notice2Window::showTournamentNotice(WindowKit& kit, const platform::Value& startHour,
@@ -36,9 +34,7 @@ void Notice2Window::build() {
     setName("notice2");
     back = notices::makeBack();
     addChild(back);
-    auto panel = notices::makePanel(kPanelW, kPanelH);
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
     txt = notices::makeMessageField("txt", kPanelW - 60, 200, 20);
     txt->setPosition(kPanelX + 30, kPanelY + 30);
     addChild(txt);

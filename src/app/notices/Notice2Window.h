@@ -54,7 +54,7 @@ public:
 
 private:
     explicit Notice2Window(WindowKit& kit) : Window(kit) {}
-    void build();
+    void build() override;
     void ruleNotice(int textIndex);
     void setButtons(Action a1, Action a2);
     // Arms the next-frame run of an action.

@@ -15,18 +15,14 @@ constexpr double kButtonW = 210, kButtonH = 56;
 }  // namespace
 
 std::shared_ptr<RateWindow> RateWindow::create(WindowKit& kit) {
-    std::shared_ptr<RateWindow> w(new RateWindow(kit));
-    w->build();
-    return w;
+    return built(new RateWindow(kit));
 }
 
 void RateWindow::build() {
     setName("rateWindow");
     back = notices::makeBack();
     addChild(back);
-    auto panel = notices::makePanel(kPanelW, kPanelH);
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
     txt = notices::makeMessageField("txt", kPanelW - 60, 180, 20);
     txt->setPosition(kPanelX + 30, kPanelY + 30);
     addChild(txt);

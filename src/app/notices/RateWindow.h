@@ -49,7 +49,7 @@ public:
 
 private:
     explicit RateWindow(WindowKit& kit) : Window(kit) {}
-    void build();
+    void build() override;
     void configureButton(const notices::NoticeButtonPtr& button, const platform::Value& label,
                          const platform::Value& action, std::string& link);
     // The button actions of an information message.

@@ -11,16 +11,12 @@ constexpr double kPanelX = 344, kPanelY = 150, kPanelW = 400, kPanelH = 300;
 }
 
 std::shared_ptr<WinNotice> WinNotice::create(WindowKit& kit) {
-    std::shared_ptr<WinNotice> w(new WinNotice(kit));
-    w->build();
-    return w;
+    return built(new WinNotice(kit));
 }
 
 void WinNotice::build() {
     setName("wn");
-    auto panel = notices::makePanel(kPanelW, kPanelH);
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
     txt = notices::makeMessageField("txt", kPanelW - 40, 80, 20);
     txt->setPosition(kPanelX + 20, kPanelY + 24);
     addChild(txt);

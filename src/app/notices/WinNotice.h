@@ -48,7 +48,7 @@ public:
 
 private:
     explicit WinNotice(WindowKit& kit) : Window(kit) {}
-    void build();
+    void build() override;
     void stopSlot(int slot);
 
     std::optional<PrizeCountUp> count_;

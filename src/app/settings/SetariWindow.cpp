@@ -13,9 +13,7 @@ constexpr double kButtonW = 230, kButtonH = 52;
 }  // namespace
 
 std::shared_ptr<SetariWindow> SetariWindow::create(WindowKit& kit) {
-    std::shared_ptr<SetariWindow> w(new SetariWindow(kit));
-    w->build();
-    return w;
+    return built(new SetariWindow(kit));
 }
 
 // A second popup may stand over a first one; each closes on its own.
@@ -29,9 +27,7 @@ std::shared_ptr<SetariWindow> SetariWindow::open(WindowKit& kit) {
 
 void SetariWindow::build() {
     setName("settings");
-    auto panel = notices::makePanel(kW, kH);
-    panel->setPosition(kX, kY);
-    addChild(panel);
+    notices::addPanel(*this, kX, kY, kW, kH);
     b1 = notices::NoticeButton::create("b1", kButtonW, kButtonH);
     b1->setPosition(kX + 20, kY + 50);
     addChild(b1);
@@ -91,19 +87,20 @@ void SetariWindow::initIt() {
     clickAndShake();
 }
 
+// A switch turned: the scene's flag, its store key at once, its button's label.
+void SetariWindow::toggle(bool& flag, const char* key, notices::NoticeButton& button, int textIndex) {
+    flag = !flag;
+    kit().writeKey(key, flag);
+    label(button, textIndex, flag);
+}
+
 void SetariWindow::soundFunc() {
-    auto& flags = kit().state().flags;
-    flags.sndAllow = !flags.sndAllow;
-    kit().writeKey("snd", flags.sndAllow);
-    label(*b1, 355, flags.sndAllow);
+    toggle(kit().state().flags.sndAllow, "snd", *b1, 355);
     kit().sounds().playSound1();
 }
 
 void SetariWindow::vibrateFunc() {
-    auto& flags = kit().state().flags;
-    flags.vibrateAllow = !flags.vibrateAllow;
-    kit().writeKey("vibrate", flags.vibrateAllow);
-    label(*b2, 356, flags.vibrateAllow);
+    toggle(kit().state().flags.vibrateAllow, "vibrate", *b2, 356);
     kit().sounds().vibrate1();
 }
 

@@ -37,8 +37,9 @@ public:
 
 private:
     explicit SetariWindow(WindowKit& kit) : Window(kit) {}
-    void build();
+    void build() override;
     void label(notices::NoticeButton& button, int textIndex, bool on);
+    void toggle(bool& flag, const char* key, notices::NoticeButton& button, int textIndex);
     void clickAndShake();
 };
 

@@ -18,9 +18,7 @@ int codePoints(const std::string& s) {
 }  // namespace
 
 std::shared_ptr<TextDisplay> TextDisplay::create(WindowKit& kit) {
-    std::shared_ptr<TextDisplay> t(new TextDisplay(kit));
-    t->build();
-    return t;
+    return built(new TextDisplay(kit));
 }
 
 TextDisplay::TextDisplay(WindowKit& kit) : Window(kit) { setName("textd"); }

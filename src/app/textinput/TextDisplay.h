@@ -59,7 +59,7 @@ public:
 
 private:
     explicit TextDisplay(WindowKit& kit);
-    void build();
+    void build() override;
     void follow(const platform::TextField& field);
 
     std::weak_ptr<platform::TextField> firstField_;

@@ -9,13 +9,11 @@
 namespace app {
 
 std::shared_ptr<LoadingWindow> LoadingWindow::create(WindowKit& kit) {
-    std::shared_ptr<LoadingWindow> w(new LoadingWindow(kit));
-    w->setName("loading");
-    w->build();
-    return w;
+    return built(new LoadingWindow(kit));
 }
 
 void LoadingWindow::build() {
+    setName("loading");
     nobutton_ = ui::makeBlocker(kDesignWidth, kDesignHeight, ui::theme::kOverlayAlpha);
     nobutton_->setName("nobutton");
     nobutton_->addEventListener(platform::events::kClick, [this](platform::Event& e) {

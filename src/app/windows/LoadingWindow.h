@@ -29,7 +29,7 @@ public:
 
 private:
     explicit LoadingWindow(WindowKit& kit) : Window(kit) {}
-    void build();
+    void build() override;
 
     platform::SpritePtr nobutton_;
     platform::TextFieldPtr txt_, txt2_;

@@ -9,6 +9,7 @@
 // Also the stretch of a background by the screen offsets that every window uses.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,16 @@ public:
     WindowKit& kit() const { return kit_; }
 
 protected:
+    // A new window of a subclass, built once a shared pointer holds it (its parts keep weak
+    // pointers to it): `return built(new RateWindow(kit));`.
+    template <class W>
+    static std::shared_ptr<W> built(W* window) {
+        std::shared_ptr<W> w(window);
+        static_cast<Window&>(*w).build();
+        return w;
+    }
+    // Draws the window's parts and wires its buttons.
+    virtual void build() {}
     const std::string& lang(int index) const;
 
 private:

@@ -77,9 +77,7 @@ constexpr LabelPlace kLabels[] = {
 
 std::shared_ptr<FirstWindow> FirstWindow::create(app::WindowKit& kit, MainMenuScreens screens,
                                                  platform::PictureLoader* pictures) {
-    std::shared_ptr<FirstWindow> w(new FirstWindow(kit, screens, pictures));
-    w->build();
-    return w;
+    return built(new FirstWindow(kit, screens, pictures));
 }
 
 FirstWindow::FirstWindow(app::WindowKit& kit, MainMenuScreens screens, platform::PictureLoader* pictures)

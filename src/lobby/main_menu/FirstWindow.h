@@ -94,7 +94,7 @@ public:
 
 private:
     FirstWindow(app::WindowKit& kit, MainMenuScreens screens, platform::PictureLoader* pictures);
-    void build();
+    void build() override;
     void addDecorations();
     void addButtons();
     void addLabels();

@@ -19,13 +19,11 @@ constexpr double kTop = 150, kRowGap = 190;
 }  // namespace
 
 std::shared_ptr<ShopWindow> ShopWindow::create(app::WindowKit& kit, Purchases& purchases) {
-    std::shared_ptr<ShopWindow> w(new ShopWindow(kit, purchases));
-    w->setName("shopWindow");
-    w->build();
-    return w;
+    return built(new ShopWindow(kit, purchases));
 }
 
 void ShopWindow::build() {
+    setName("shopWindow");
     using app::kDesignHeight;
     using app::kDesignWidth;
     back_ = app::ui::makePanel(kDesignWidth, kDesignHeight);

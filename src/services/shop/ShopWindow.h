@@ -48,7 +48,7 @@ public:
 
 private:
     ShopWindow(app::WindowKit& kit, Purchases& purchases) : app::Window(kit), purchases_(purchases) {}
-    void build();
+    void build() override;
 
     Purchases& purchases_;
     platform::SpritePtr back_;
