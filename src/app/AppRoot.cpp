@@ -58,45 +58,63 @@ AppRoot::~AppRoot() {
 void AppRoot::start() {
     if (started_) return;
     started_ = true;
+    takeTheScreen();
+    timer_ = std::make_shared<Timers>(env_.timers);
+    addChild(timer_);
+    rememberTheSceneLayout();
+    // The queues: the pass on every frame of the root, the tick every 100 ms.
+    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) { handlethread(); });
+    interval = env_.timers.repeat(DeferredQueue::kTickMs, [this] { handleinterval(); });
+    startFitting();
+    if (lll) lll->setVisible(false);  // the advert object stays hidden
+    resetStartAction();
+    if (!pC) pC = standIn("pC");
+    addChild(pC);
+    // The loading overlay at once, the start action in 3000 ms.
+    scena_->showLoading();
+    startActionSoon(kStartActionMs);
+    setUpBilling();
+    startMouseUpRegistry();
+    copyStoreLinks();
+    // Then the scene's first frame script.
+    scena_->firstFrame();
+    platform::log::info("app", std::string("scene started, loading overlay ") +
+                                   (scena_->windows.loading && scena_->windows.loading->onStage() ? "shown" : "hidden") +
+                                   ", start action armed");
+}
 
-    // The full-screen service gets the stage; the screen size is read once.
+// The full-screen service gets the stage; the screen size is read once.
+void AppRoot::takeTheScreen() {
     if (auto* st = stage()) env_.device.setFullScreenStage(st->self());
     auto screen = env_.device.screenSize();
     fitting.RealWidth = screen.width;
     fitting.RealHeight = screen.height;
     alignToStage();
+}
 
-    // The slot timers.
-    timer_ = std::make_shared<Timers>(env_.timers);
-    addChild(timer_);
-
-    // The scene as laid out.
+// The scene as laid out, no device key, and the design size until fitting says otherwise.
+void AppRoot::rememberTheSceneLayout() {
     fitting.scenaw = scena_->width();
     fitting.scenah = scena_->height();
     fitting.scenax = scena_->x();
     fitting.scenay = scena_->y();
-
-    // No device key and the design size until fitting says otherwise.
     startState.iHaveUniqueId = false;
     startState.UniqueId.clear();
     fitting.currentX = 0;
     fitting.currentY = 0;
     fitting.currentWidth = 960;
     fitting.currentHeight = 640;
+}
 
-    // The queues: the pass on every frame of the root, the tick every 100 ms.
-    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) { handlethread(); });
-    interval = env_.timers.repeat(DeferredQueue::kTickMs, [this] { handleinterval(); });
-
-    // Fitting starts afresh, with the root's background hidden under the scene's.
+// Fitting starts afresh, with the root's background hidden under the scene's, and follows
+// every resize of the screen.
+void AppRoot::startFitting() {
     fitting.nuMaiFacResize = false;
     fitting.offSetX = 0;
     fitting.offSetY = 0;
     backUI->setVisible(false);
     fitting.backUIx = backUI->x();
     fitting.backUIy = backUI->y();
-
-    // Resize events of the screen.
     if (auto* st = stage()) {
         resizeSource_ = st;
         resizeListener_ = st->addEventListener(platform::events::kResize, [this](platform::Event&) {
@@ -105,39 +123,31 @@ void AppRoot::start() {
         });
     }
     ResizeStage();
+}
 
-    // The advert object stays hidden.
-    if (lll) lll->setVisible(false);
-
-    // The start-action state.
+void AppRoot::resetStartAction() {
     startState.startRetrys = 0;
     startState.STARTED = false;
     startState.gotLogin = false;
     startState.playId = "-1";
     startState.playName = "-1";
+}
 
-    // The push object.
-    if (!pC) pC = standIn("pC");
-    addChild(pC);
-
-    // The loading overlay at once, the start action in 3000 ms.
-    scena_->showLoading();
-    startActionSoon(kStartActionMs);
-
-    // Billing.
+// The products and their default prices; vibration asked for once (a failure only means none).
+void AppRoot::setUpBilling() {
     billing.pachet = config_.products;
     billing.productPrice = config_.defaultPrices;
     billing.storePublicKey = config_.storePublicKey;
     billing.storeInitialized = false;
-
-    // Vibration: a failure only means no vibration.
     try {
         (void)env_.vibrator.supported();
     } catch (const std::exception& e) {
         platform::log::info("app", std::string("vibration unavailable: ") + e.what());
     }
+}
 
-    // The mouse-up registry, traced for the debug accounts.
+// The mouse-up registry, traced for the debug accounts.
+void AppRoot::startMouseUpRegistry() {
     mouseEvent = std::make_shared<MouseEventClass>();
     std::weak_ptr<Scene> scene = scena_;
     mouseEvent->setTrace([scene](const std::string& line) {
@@ -146,19 +156,14 @@ void AppRoot::start() {
     });
     addChild(mouseEvent);
     mouseEvent->initIt();
+}
 
-    // Store links.
+void AppRoot::copyStoreLinks() {
     storeLinks.PLAY_APP_ID = config_.PLAY_APP_ID;
     storeLinks.PLAY_STORE_BASE_URI = config_.PLAY_STORE_BASE_URI;
     storeLinks.PLAY_REVIEW = config_.PLAY_REVIEW;
     storeLinks.APPLE_APP_ID = config_.APPLE_APP_ID;
     storeLinks.APP_STORE_BASE_URI = config_.APP_STORE_BASE_URI;
-
-    // Then the scene's first frame script.
-    scena_->firstFrame();
-    platform::log::info("app", std::string("scene started, loading overlay ") +
-                                   (scena_->windows.loading && scena_->windows.loading->onStage() ? "shown" : "hidden") +
-                                   ", start action armed");
 }
 
 void AppRoot::alignToStage() {

@@ -100,6 +100,14 @@ public:
 private:
     explicit AppRoot(AppEnvironment env);
     void alignToStage();
+    // The steps of the start-up, in their order.
+    void takeTheScreen();
+    void rememberTheSceneLayout();
+    void startFitting();
+    void resetStartAction();
+    void setUpBilling();
+    void startMouseUpRegistry();
+    void copyStoreLinks();
 
     AppEnvironment env_;
     AppConfig config_;

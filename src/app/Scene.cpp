@@ -92,37 +92,9 @@ void Scene::buildLayout() {
 void Scene::firstFrame() {
     // The window animations queue one step a frame under the scene (after the root's pass).
     addEventListener(platform::events::kEnterFrame, [this](platform::Event&) { windowAnimator().onFrame(); });
-
-    // The defaults (the state groups start with them), the emoticons and the start-up address.
-    lists.emoticons = emoticonCodes();
-    requestURL1 = "https://" + config_.servicesHost + "/gatewaypoker.php?rand=";
-
-    shO = env_.store.open(kStoreName);
-    scene_store::load(*this);
-
-    // The texts and the values of this run.
-    lists.langs.assign(kLangCount, std::string());
-    balances.credits = kCreditsNotLoaded;
-    nolangs = 0;
-    flags.cancelAnyReconnect = true;
-    table.tourId = -1;
-    table.userNcType = "2";
-    {
-        std::random_device device;
-        std::uniform_int_distribution<int> draw(0, 100000);
-        table.tourNcIdent = draw(device);
-    }
-    // Launch parameters; they are written into HTML later, so only whole hours pass.
-    auto param = [&](const char* name) {
-        auto it = env_.launchParameters.find(name);
-        return it == env_.launchParameters.end() ? 0 : scene_store::wholeHour(it->second);
-    };
-    table.oradestart = param("oradestart");
-    table.oradeinchidere = param("oradeinchidere");
-
+    setDefaults();
     // From now on the deferred-call queue runs.
     flags.activeWindow = true;
-
     if (platform::Stage* stage = this->stage()) lifecycle().start(*stage, *this);
     else platform::log::warning("scene", "lifecycle listeners need the scene on the stage");
     env_.device.setNetworkChangeHandler([this] { lifecycle().onNetworkChange(); });
@@ -134,6 +106,30 @@ void Scene::firstFrame() {
     adTime = static_cast<double>(static_cast<long long>(env_.clock.epochMs() / 1000));
     startPeriodicChecks();
     listenToCornerButtons();
+}
+
+// The defaults (the state groups start with them), the emoticons, the start-up address, the
+// local store, the texts and the values of this run.
+void Scene::setDefaults() {
+    lists.emoticons = emoticonCodes();
+    requestURL1 = "https://" + config_.servicesHost + "/gatewaypoker.php?rand=";
+    shO = env_.store.open(kStoreName);
+    scene_store::load(*this);
+    lists.langs.assign(kLangCount, std::string());
+    balances.credits = kCreditsNotLoaded;
+    nolangs = 0;
+    flags.cancelAnyReconnect = true;
+    table.tourId = -1;
+    table.userNcType = "2";
+    std::random_device device;
+    table.tourNcIdent = std::uniform_int_distribution<int>(0, 100000)(device);
+    // Launch parameters; they are written into HTML later, so only whole hours pass.
+    auto param = [&](const char* name) {
+        auto it = env_.launchParameters.find(name);
+        return it == env_.launchParameters.end() ? 0 : scene_store::wholeHour(it->second);
+    };
+    table.oradestart = param("oradestart");
+    table.oradeinchidere = param("oradeinchidere");
 }
 
 // The service-call queue retry and the first-start check, every 5000 ms.

@@ -114,6 +114,7 @@ private:
     void dropInStep(const platform::Value&);
     void slideOutStep(const platform::Value&);
     void hideLoadingStep(const platform::Value&);
+    void setDefaults();
     void startPeriodicChecks();
     void listenToCornerButtons();
 

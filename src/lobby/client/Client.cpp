@@ -62,60 +62,65 @@ void Client::poll() {
     if (platform_.device.exitRequested()) platform_.runtime.quit();
 }
 
+// The three RTMP connections, one object each for the whole run.
+void Client::makeConnections() {
+    const auto rtmp = rtmpEnvironment(platform_);
+    auto& timers = platform_.runtime.timers();
+    lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, timers);
+    tableConnection_ = std::make_shared<table::TableConnection>(rtmp, timers, scene());
+    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers);
+    scene().connections.nc = lobbyConnection_;
+    scene().connections.mnc = tableConnection_;
+    scene().connections.tournc = tournamentConnection_;
+}
+
+// The screens: each one's windows, rules and back rows register with the scene's table.
+void Client::makeScreens() {
+    app::WindowKit& kit = scene().kit();
+    tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
+    rooms_ = std::make_unique<RoomsLobby>(kit);
+    tournaments_ = std::make_unique<Tournaments>(kit);
+    people_ = std::make_unique<People>(kit, *tableScreen_);
+    profile_ = std::make_unique<Profile>(kit);
+    trophies_ = std::make_unique<TrophyRoom>(kit);
+    wheel_ = std::make_unique<BonusWheel>(kit);
+    tutorial_ = std::make_unique<Tutorial>(kit);
+    account_ = std::make_unique<services::AccountWindows>(kit);
+    menu_ = std::make_unique<MainMenu>(kit, MainMenuScreens{*rooms_, *profile_, *tournaments_, *people_, online_->shop(),
+                                                            *account_, *tutorial_, *trophies_, *wheel_});
+    online_->link(*menu_, *wheel_);
+}
+
+// The start-up exchange over the scene's state and the root's start action.
+void Client::makeStartup() {
+    const auto& p = platform_;
+    app::Scene& s = scene();
+    gateway_ = std::make_unique<platform::Gateway>(p.http, p.settings);
+    startupPort_ = std::make_unique<services::SceneStartupPort>(s);
+    startup_ = std::make_shared<services::StartupFlow>(
+        s, root_->startState, root_->config(),
+        services::StartupPorts{*startupPort_, *menu_, *profile_, *account_, *online_},
+        services::StartupPlatform{p.runtime.clock(), *gateway_, s.shO, p.credentials, s.kit().android()});
+    startupPort_->setFlow(startup_);
+}
+
 std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
     auto c = std::make_unique<Client>(p);
-
     // The app frame: the root and its scene, with the window kit every window is built with.
     c->root_ = app::AppRoot::create(appEnvironment(p));
-    app::Scene& scene = *c->root_->scena();
-    app::WindowKit& kit = scene.kit();
-
     // The online services give the root its advert and push objects before its start-up.
     c->online_ = std::make_unique<services::OnlineServices>(
         services::OnlineServices::Platform{p.ads, p.billing, p.push, p.http, p.credentials, p.runtime.clock(), p.settings},
         *c->root_);
-
     // The root's start-up and the scene's first frame script (its local store opens here).
     p.runtime.stage().addChild(c->root_);
     c->root_->start();
-
-    // The three RTMP connections, one object each for the whole run.
-    const auto rtmp = rtmpEnvironment(p);
-    c->lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, p.runtime.timers());
-    c->tableConnection_ = std::make_shared<table::TableConnection>(rtmp, p.runtime.timers(), scene);
-    c->tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, p.runtime.timers());
-    scene.connections.nc = c->lobbyConnection_;
-    scene.connections.mnc = c->tableConnection_;
-    scene.connections.tournc = c->tournamentConnection_;
-
-    // The screens: each one's windows, rules and back rows register with the scene's table.
-    c->tableScreen_ = std::make_unique<table::TableScreen>(kit, *c->tableConnection_);
-    c->rooms_ = std::make_unique<RoomsLobby>(kit);
-    c->tournaments_ = std::make_unique<Tournaments>(kit);
-    c->people_ = std::make_unique<People>(kit, *c->tableScreen_);
-    c->profile_ = std::make_unique<Profile>(kit);
-    c->trophies_ = std::make_unique<TrophyRoom>(kit);
-    c->wheel_ = std::make_unique<BonusWheel>(kit);
-    c->tutorial_ = std::make_unique<Tutorial>(kit);
-    c->account_ = std::make_unique<services::AccountWindows>(kit);
-    c->menu_ = std::make_unique<MainMenu>(
-        kit, MainMenuScreens{*c->rooms_, *c->profile_, *c->tournaments_, *c->people_, c->online_->shop(),
-                             *c->account_, *c->tutorial_, *c->trophies_, *c->wheel_});
-    c->online_->link(*c->menu_, *c->wheel_);
-
-    // The start-up exchange over the scene's state and the root's start action.
-    c->gateway_ = std::make_unique<platform::Gateway>(p.http, p.settings);
-    c->startupPort_ = std::make_unique<services::SceneStartupPort>(scene);
-    c->startup_ = std::make_shared<services::StartupFlow>(
-        scene, c->root_->startState, c->root_->config(),
-        services::StartupPorts{*c->startupPort_, *c->menu_, *c->profile_, *c->account_, *c->online_},
-        services::StartupPlatform{p.runtime.clock(), *c->gateway_, scene.shO, p.credentials, kit.android()});
-    c->startupPort_->setFlow(c->startup_);
-
+    c->makeConnections();
+    c->makeScreens();
+    c->makeStartup();
     // The links the app frame calls upward.
-    scene.links().install(static_cast<app::StartupLink&>(*c->startup_));
-    scene.links().install(static_cast<app::TableLink&>(*c->tableScreen_));
-
+    c->scene().links().install(static_cast<app::StartupLink&>(*c->startup_));
+    c->scene().links().install(static_cast<app::TableLink&>(*c->tableScreen_));
     Client* client = c.get();
     c->poller_ = p.runtime.addPoller([client] { client->poll(); });
     return c;

@@ -90,6 +90,9 @@ public:
 
 private:
     friend std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
+    void makeConnections();
+    void makeScreens();
+    void makeStartup();
     void poll();
 
     ClientPlatform platform_;
