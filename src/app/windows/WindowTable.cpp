@@ -4,13 +4,15 @@
 
 namespace app {
 
-WindowSlotBase::WindowSlotBase(WindowTable& table, const WindowRules& rules) : table_(table), rules_(rules) {
-    table_.slots_.push_back(this);
+WindowSlotBase::WindowSlotBase(WindowTable& table, const WindowRules& rules) : table_(&table), rules_(rules) {
+    table_->slots_.push_back(this);
 }
 
-WindowSlotBase::~WindowSlotBase() { std::erase(table_.slots_, this); }
+WindowSlotBase::~WindowSlotBase() {
+    if (table_) std::erase(table_->slots_, this);
+}
 
-bool WindowSlotBase::shown() const { return table_.shown(window_.get()); }
+bool WindowSlotBase::shown() const { return table_ && table_->shown(window_.get()); }
 
 void WindowSlotBase::remove() {
     if (shown()) window_->removeFromParent();
@@ -25,11 +27,18 @@ void WindowSlotBase::closeByRule() {
     if (rules_.closeBy != CloseBy::OwnCloseKeepsField) window_.reset();
 }
 
-BackRowEntry::BackRowEntry(WindowTable& table, BackRow row) : table_(table), row_(std::move(row)) {
-    table_.rows_.push_back(&row_);
+BackRowEntry::BackRowEntry(WindowTable& table, BackRow row) : table_(&table), row_(std::move(row)) {
+    table_->rows_.push_back(this);
 }
 
-BackRowEntry::~BackRowEntry() { std::erase(table_.rows_, &row_); }
+BackRowEntry::~BackRowEntry() {
+    if (table_) std::erase(table_->rows_, this);
+}
+
+WindowTable::~WindowTable() {
+    for (WindowSlotBase* s : slots_) s->table_ = nullptr;
+    for (BackRowEntry* r : rows_) r->table_ = nullptr;
+}
 
 bool WindowTable::shown(const platform::DisplayObject* w) const {
     return w && w != &scene_ && scene_.contains(w) && w->onStage();
@@ -66,7 +75,8 @@ void WindowTable::cleanWindows() {
 }
 
 std::vector<const BackRow*> WindowTable::backRows() const {
-    std::vector<const BackRow*> rows = rows_;
+    std::vector<const BackRow*> rows;
+    for (const BackRowEntry* r : rows_) rows.push_back(&r->row());
     std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->rank < b->rank; });
     return rows;
 }

@@ -43,7 +43,8 @@ protected:
     std::shared_ptr<Window> window_;
 
 private:
-    WindowTable& table_;
+    friend class WindowTable;
+    WindowTable* table_;  // null once the table is gone before the slot
     WindowRules rules_;
 };
 
@@ -76,13 +77,18 @@ public:
     const BackRow& row() const { return row_; }
 
 private:
-    WindowTable& table_;
+    friend class WindowTable;
+    WindowTable* table_;  // null once the table is gone before the entry
     BackRow row_;
 };
 
 class WindowTable {
 public:
     explicit WindowTable(const platform::DisplayObjectContainer& scene) : scene_(scene) {}
+    // The slots and rows that outlive the table let go of it.
+    ~WindowTable();
+    WindowTable(const WindowTable&) = delete;
+    WindowTable& operator=(const WindowTable&) = delete;
 
     // Set, attached to the scene's tree and on the stage.
     bool shown(const platform::DisplayObject* window) const;
@@ -103,7 +109,7 @@ private:
 
     const platform::DisplayObjectContainer& scene_;
     std::vector<WindowSlotBase*> slots_;
-    std::vector<const BackRow*> rows_;
+    std::vector<BackRowEntry*> rows_;
 };
 
 }  // namespace app
