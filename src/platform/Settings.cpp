@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/PrivateFiles.h"
 
 namespace platform {
 namespace {
@@ -26,8 +27,9 @@ std::string xdgDir(const char* variable, const char* fallbackUnderHome) {
         base = std::filesystem::temp_directory_path();
     }
     std::filesystem::path dir = base / "poker";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    // The client's own folder holds the store and the credentials: it is the user's alone.
+    std::string why;
+    if (!makePrivateFolder(dir.string(), &why)) log::warning("settings", why);
     return dir.string();
 }
 

@@ -36,7 +36,7 @@ private:
     std::string baseDir_;
 };
 
-// The user's folders (XDG base directories), created on first use.
+// The user's folders (XDG base directories), created on first use, private to the user (0700).
 std::string userDataDir();    // $XDG_DATA_HOME/poker or ~/.local/share/poker
 std::string userConfigDir();  // $XDG_CONFIG_HOME/poker or ~/.config/poker
 

@@ -149,6 +149,65 @@ TEST_F(CurlHttpClientTest, RedirectToHttpsIsFollowed) {
     EXPECT_EQ(answer->finalUrl, server_->url(Port::Trusted, "/hello"));
 }
 
+// A POST's body (a sign-in's password) is never re-sent to another server; within its own
+// origin a redirect is followed as before, and GET requests keep following any https one.
+TEST_F(CurlHttpClientTest, RequestsWithABodyFollowNoRedirectToAnotherOrigin) {
+    const std::string elsewhere = "https://localhost:" + std::to_string(server_->port(Port::Trusted)) + "/echo";
+    const std::string here = server_->url(Port::Trusted, "/echo");
+    struct Case {
+        const char* method;
+        int code;
+        std::string to;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"POST", 307, elsewhere, false}, {"POST", 308, elsewhere, false}, {"POST", 302, elsewhere, false},
+        {"POST", 303, elsewhere, false}, {"POST", 307, here, true},       {"POST", 307, "/echo", true},
+        {"GET", 307, elsewhere, true},
+    };
+    CurlHttpClient client(trusting());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.code) + " to " + c.to);
+        HttpRequest r = get(Port::Trusted, "/redirect?code=" + std::to_string(c.code) + "&to=" + c.to);
+        r.method = c.method;
+        if (r.method == "POST") r.body = "cod=guest1&parola=s3cret-pass";
+        auto answer = run(client, r);
+        ASSERT_TRUE(answer);
+        if (c.followed) {
+            EXPECT_TRUE(answer->ok()) << answer->error;
+            EXPECT_EQ(answer->header("x-method"), c.code == 307 ? c.method : "GET");
+            continue;
+        }
+        EXPECT_EQ(answer->status, c.code);
+        EXPECT_EQ(answer->error.rfind("redirect refused", 0), 0u) << answer->error;
+        EXPECT_EQ(answer->body.find("s3cret-pass"), std::string::npos);
+    }
+}
+
+TEST(CurlHttpClientOrigin, SchemeHostAndPortMakeTheOrigin) {
+    struct Case {
+        const char* url;
+        const char* location;
+        bool same;
+    };
+    const Case cases[] = {
+        {"https://a.test/x/y", "/z", true},
+        {"https://a.test/x/y", "z?q=1", true},
+        {"https://a.test/x", "https://A.TEST:443/other", true},
+        {"http://a.test:80/x", "http://a.test/x", true},
+        {"https://a.test/x", "https://a.test:8443/x", false},
+        {"https://a.test/x", "https://b.test/x", false},
+        {"https://a.test/x", "//b.test/x", false},
+        {"https://a.test/x", "http://a.test/x", false},
+        {"https://a.test/x", "https://a.test.evil.test/x", false},
+        {"https://a.test/x", "https://[::1/x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + " -> " + c.location);
+        EXPECT_EQ(CurlHttpClient::sameOrigin(c.url, c.location), c.same);
+    }
+}
+
 TEST_F(CurlHttpClientTest, PlainHttpOnlyWhenAllowedAndOtherSchemesNever) {
     CurlHttpClient strict(trusting());
     for (std::string url : {server_->url(Port::Plain, "/hello"), std::string("ftp://127.0.0.1/x"),

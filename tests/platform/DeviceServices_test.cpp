@@ -41,6 +41,8 @@ TEST(LinkPolicy, OpensWebAndStoreAddressesAndRefusesTheRest) {
         {"https://site.test/\x7f", false},
         {"https://site.test/`id`", false},
         {"https://site.test/\"x\"", false},
+        {"https://site.test/a\\b", false},
+        {"https://site.test/it's", true},
         {"https://site.test/\xC8\x99", false},
         {"https://site.test/%C8%99?a=1&b=(2)#top", true},
         {"", false},

@@ -104,6 +104,60 @@ TEST(Gateway, ReplyGoesToCompleteOrToIOError) {
     }
 }
 
+std::string formOfFields(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += (i ? "&f" : "f") + std::to_string(i) + "=v";
+    return text;
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A reply is read and decoded only up to the caps its request states (a default that fits the
+// form replies); a larger one is an IO error, whatever the HTTP client let through.
+TEST(Gateway, RepliesOverTheirCapsAreIOErrors) {
+    struct Case {
+        const char* name;
+        platform::ReplyLimits limits;
+        std::string body;
+        const char* error;  // "" for a reply that completes
+    };
+    const platform::ReplyLimits defaults;
+    const std::string padded = "errortxt=" + std::string(defaults.maxBytes - 9, 'x');
+    const Case cases[] = {
+        {"start-up sized reply", defaults, formOfFields(410), ""},
+        {"at the default caps", defaults, formOfFields(defaults.maxFields), ""},
+        {"one field too many", defaults, formOfFields(defaults.maxFields + 1), "not a form-encoded reply: more than 4096"},
+        {"900,000 fields in 8 MiB", defaults, formOfFields(900000), "reply too large"},
+        {"300,000 fields in 600 KB", defaults, repeated("a&", 300000), "not a form-encoded reply: more than 4096"},
+        {"one byte within the cap", defaults, padded, ""},
+        {"one byte over the cap", defaults, padded + "x", "reply too large"},
+        {"the caller's own caps", {64, 3}, formOfFields(20), "reply too large"},
+        {"the caller's field cap", {1024, 3}, formOfFields(4), "not a form-encoded reply: more than 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHttpClient http;
+        Gateway gateway(http, "gw.test");
+        std::optional<FormData> data;
+        std::optional<GatewayError> failure;
+        gateway.post("/x.php", {}, [&](const FormData& d) { data = d; }, [&](const GatewayError& e) { failure = e; },
+                     c.limits);
+        EXPECT_EQ(http.open().front().request.maxReplyBytes, c.limits.maxBytes) << "the HTTP client stops there";
+        http.respondBody(200, c.body);
+        if (*c.error) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->error.rfind(c.error, 0), 0u) << failure->error;
+        } else {
+            EXPECT_TRUE(data) << (failure ? failure->error : "");
+        }
+    }
+}
+
 TEST(Gateway, CancelledRequestCallsNeitherHandler) {
     FakeHttpClient http;
     Gateway gateway(http, "gw.test");

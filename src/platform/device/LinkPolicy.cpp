@@ -31,7 +31,9 @@ LinkPolicy LinkPolicy::fromSettings(const Settings& settings) {
 bool LinkPolicy::allows(std::string_view url) const {
     if (url.empty() || url.size() > kMaxLength) return false;
     // Only the characters a URL may hold raw (RFC 3986); anything else must come
-    // percent-encoded, which also keeps quotes and back-ticks away from the opener script.
+    // percent-encoded. That keeps double quotes, back-ticks and back-slashes away from the
+    // opener script; the single quote is among the raw characters and passes, which is safe
+    // because the address is one argument of an argument vector.
     static constexpr std::string_view punctuation = "-._~:/?#[]@!$&'()*+,;=%";
     for (char c : url) {
         bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');

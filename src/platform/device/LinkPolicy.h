@@ -3,8 +3,10 @@
 // ("market://details?id=..."), and the App Store link that starts with the prefix of the
 // setting `APP_STORE_BASE_URI`. Refused: every other scheme (file:, javascript:, data:, ...),
 // addresses with control characters, spaces or any other character that a URL may not hold
-// raw (quotes, back-ticks, non-ASCII: callers percent-encode), and overlong ones. The address travels as one
-// argument of an argument vector, never through a shell.
+// raw (double quotes, back-ticks, back-slashes, angle brackets, non-ASCII: callers
+// percent-encode), and overlong ones. The single quote is one of the characters a URL may
+// hold raw, so it passes. The address travels as one argument of an argument vector, never
+// through a shell.
 #pragma once
 
 #include <optional>

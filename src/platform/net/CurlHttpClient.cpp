@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -19,7 +21,9 @@ struct CurlHttpClient::Transfer {
     Callback done;
     HttpResponse response;
     std::size_t headerBytes = 0;
+    int lastStatus = 0;         // of the response whose headers are arriving
     bool tooLarge = false;
+    bool crossOrigin = false;   // a redirect of a request with a body to another origin
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -37,6 +41,46 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     return true;
+}
+
+// Scheme, host and port of an address, `location` resolved against `base` when given.
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+};
+
+bool urlPart(CURLU* url, CURLUPart which, unsigned flags, std::string& out) {
+    char* text = nullptr;
+    if (curl_url_get(url, which, &text, flags) != CURLUE_OK || !text) return false;
+    out = text;
+    curl_free(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return true;
+}
+
+std::optional<Origin> originOf(const std::string& location, const std::string& base = {}) {
+    CURLU* url = curl_url();
+    if (!url) return std::nullopt;
+    Origin o;
+    bool ok = (base.empty() || curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK) &&
+              curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+              urlPart(url, CURLUPART_SCHEME, 0, o.scheme) && urlPart(url, CURLUPART_HOST, 0, o.host) &&
+              urlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT, o.port);
+    curl_url_cleanup(url);
+    if (!ok) return std::nullopt;
+    return o;
+}
+
+bool isFollowedRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+// The body of a request (a password, for one) goes to its own origin only: a redirect that
+// would carry it, or the request it turns into, elsewhere stops the transfer.
+bool leavesTheOrigin(CurlHttpClient::Transfer& t, std::string_view location) {
+    if (t.request.method != "POST" || !isFollowedRedirect(t.lastStatus)) return false;
+    // Every hop so far stayed on the request's origin, so the current address stands for it.
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    return !CurlHttpClient::sameOrigin(current ? current : t.request.url, std::string(location));
 }
 
 bool hasLineBreakOrNul(std::string_view s) {
@@ -65,6 +109,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     std::string_view line(data, n);
     if (line.starts_with("HTTP/")) {
         t->response.headers.clear();  // a new response: after a redirect or a 100 Continue
+        std::size_t space = line.find(' ');
+        t->lastStatus = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
         return n;
     }
     auto colon = line.find(':');
@@ -77,6 +123,10 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' ||
                               value.back() == '\t'))
         value.remove_suffix(1);
+    if (name == "location" && leavesTheOrigin(*t, value)) {
+        t->crossOrigin = true;
+        return 0;  // aborts the transfer before the redirect is followed
+    }
     t->response.headers.emplace_back(std::move(name), std::string(value));
     return n;
 }
@@ -84,6 +134,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 std::string describe(CURLcode code, const CurlHttpClient::Transfer& t) {
     std::string detail = t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) return "reply too large";
+    if (t.crossOrigin) return "redirect refused (a request with a body stays on its origin)";
     switch (code) {
         case CURLE_OPERATION_TIMEDOUT: return "timed out: " + detail;
         case CURLE_PEER_FAILED_VERIFICATION: return "TLS verification failed: " + detail;
@@ -105,6 +156,12 @@ std::string describe(CURLcode code, const CurlHttpClient::Transfer& t) {
 }
 
 }  // namespace
+
+bool CurlHttpClient::sameOrigin(const std::string& url, const std::string& location) {
+    auto from = originOf(url);
+    auto to = originOf(location, url);
+    return from && to && *from == *to;
+}
 
 CurlHttpClient::Options CurlHttpClient::optionsFrom(const Settings& settings) {
     Options o;

@@ -4,7 +4,8 @@
 // socket. TLS peers and host names are always verified (against the CA file of the settings
 // when one is named, else the system store). Only https:// is accepted, and redirects are
 // followed only to https://; plain http:// is accepted only when the client is built to
-// allow it (the test peer's tunnel). Every transfer has a connect and a total time-out and a
+// allow it (the test peer's tunnel). A request with a body (a POST) follows redirects only
+// within its origin (scheme, host and port): its body never goes to another server. Every transfer has a connect and a total time-out and a
 // cap on the reply size, so a hung or endless reply never piles up. Callbacks may send and
 // cancel; the client must not be destroyed from inside one of them.
 #pragma once
@@ -32,6 +33,8 @@ public:
 
     // The options a deployment sets: the CA file from the setting `caFile`.
     static Options optionsFrom(const Settings& settings);
+    // True when `location`, resolved against `url`, has the scheme, host and port of `url`.
+    static bool sameOrigin(const std::string& url, const std::string& location);
 
     CurlHttpClient();
     explicit CurlHttpClient(Options options);

@@ -130,7 +130,7 @@ std::optional<std::string> decodeComponent(std::string_view text) {
     return out;
 }
 
-FormDecodeResult decode(std::string_view text) {
+FormDecodeResult decode(std::string_view text, std::size_t maxFields) {
     auto fail = [](std::string why) { return FormDecodeResult{std::nullopt, "not a form-encoded reply: " + why}; };
 
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -146,6 +146,7 @@ FormDecodeResult decode(std::string_view text) {
         std::string_view segment = text.substr(start, end - start);
         start = end + 1;
         if (segment.empty()) continue;
+        if (data.pairs.size() == maxFields) return fail("more than " + std::to_string(maxFields) + " fields");
 
         std::size_t eq = segment.find('=');
         std::string_view rawName = segment.substr(0, eq);

@@ -11,9 +11,12 @@
 // trailing "&") are skipped. Anything else that cannot be a form-encoded reply is an error
 // value: raw control characters or NUL bytes (escaped line breaks are fine, an escaped NUL is
 // not), an HTML page, a bad % escape, an empty name, text that is not UTF-8 once decoded, or
-// a name with raw spaces (a plain-text error page).
+// a name with raw spaces (a plain-text error page), and a reply of more fields than the
+// caller's cap (decoding stops there, so the cost of a hostile reply is that of the cap).
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,8 +60,8 @@ std::string encodeComponent(std::string_view text);
 std::string encode(const FormPairs& pairs);
 // Decodes one component: "+" is a space, %XX a byte; nothing when an escape is bad.
 std::optional<std::string> decodeComponent(std::string_view text);
-// Decodes a whole reply; never throws.
-FormDecodeResult decode(std::string_view text);
+// Decodes a whole reply of at most `maxFields` name=value pairs; never throws.
+FormDecodeResult decode(std::string_view text, std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 
 }  // namespace form
 }  // namespace platform

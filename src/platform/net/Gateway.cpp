@@ -38,8 +38,10 @@ std::string Gateway::randomQueryValue() {
     }
 }
 
-HttpRequest Gateway::buildRequest(std::string_view host, std::string_view path, const FormPairs& fields) {
+HttpRequest Gateway::buildRequest(std::string_view host, std::string_view path, const FormPairs& fields,
+                                  const ReplyLimits& limits) {
     HttpRequest request;
+    request.maxReplyBytes = limits.maxBytes;
     request.method = "POST";
     request.url = "https://" + std::string(host) + std::string(path) + "?rand=" + randomQueryValue();
     request.contentType = kContentType;
@@ -47,20 +49,26 @@ HttpRequest Gateway::buildRequest(std::string_view host, std::string_view path, 
     return request;
 }
 
+FormDecodeResult Gateway::decodeReply(std::string_view body, const ReplyLimits& limits) {
+    // The HTTP client stops at the cap already; this holds for any client.
+    if (body.size() > limits.maxBytes) return FormDecodeResult{std::nullopt, "reply too large"};
+    return form::decode(body, limits.maxFields);
+}
+
 HttpClient::Id Gateway::post(std::string_view path, const FormPairs& fields, CompleteHandler complete,
-                             IOErrorHandler onIOError) {
-    return postTo(servicesHost_, path, fields, std::move(complete), std::move(onIOError));
+                             IOErrorHandler onIOError, ReplyLimits limits) {
+    return postTo(servicesHost_, path, fields, std::move(complete), std::move(onIOError), limits);
 }
 
 HttpClient::Id Gateway::postTo(std::string_view host, std::string_view path, const FormPairs& fields,
-                               CompleteHandler complete, IOErrorHandler onIOError) {
+                               CompleteHandler complete, IOErrorHandler onIOError, ReplyLimits limits) {
     std::string script(path);
-    return http_.send(buildRequest(host, path, fields),
-                      [script, complete = std::move(complete), onIOError = std::move(onIOError)](const HttpResponse& r) {
+    return http_.send(buildRequest(host, path, fields, limits),
+                      [script, limits, complete = std::move(complete), onIOError = std::move(onIOError)](const HttpResponse& r) {
                           GatewayError failure{r.status, r.error};
                           if (r.transportOk() && !r.ok()) failure.error = "HTTP status " + std::to_string(r.status);
                           if (r.ok()) {
-                              FormDecodeResult decoded = form::decode(r.body);
+                              FormDecodeResult decoded = decodeReply(r.body, limits);
                               if (decoded.ok()) {
                                   if (complete) complete(*decoded.data);
                                   return;

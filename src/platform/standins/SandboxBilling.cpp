@@ -7,10 +7,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/FileRead.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -246,23 +246,13 @@ bool SandboxBilling::saveOwned() {
         text += std::string(kLineTag) + "\t" + p.orderId + "\t" + p.productId + "\t" + time + "\t" +
                 seal(sealedText(p.orderId, p.productId, time)) + "\n";
     }
-    std::error_code ec;
     std::filesystem::path path(storeFile_);
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::string temp = storeFile_ + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            log::warning("billing", "sandbox store not writable");
-            return false;
-        }
-    }
-    std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
-    std::filesystem::rename(temp, storeFile_, ec);  // the old file stays whole until the new one is complete
-    if (ec) log::warning("billing", "sandbox store not saved: " + ec.message());
-    return !ec;
+    if (path.has_parent_path()) makePrivateFolder(path.parent_path().string());
+    // The old file stays whole until the new one is complete.
+    std::string why;
+    if (writePrivateFile(storeFile_, text, why)) return true;
+    log::warning("billing", "sandbox store not saved: " + why);
+    return false;
 }
 
 }  // namespace platform

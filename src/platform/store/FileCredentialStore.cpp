@@ -1,141 +1,93 @@
 #include "platform/store/FileCredentialStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/Base64.h"
 #include "platform/Log.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Settings.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kHeader = "poker-credentials 1\n";
+constexpr const char* kComponent = "credentials";
+constexpr std::string_view kHeader = "poker-credentials 1\n";
 constexpr std::size_t kMaxFileBytes = 64 * 1024;
 constexpr std::size_t kMaxSecretBytes = 4096;
-
-std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
 FileCredentialStore::FileCredentialStore(std::string folder) : folder_(std::move(folder)) {
     if (folder_.empty()) folder_ = userDataDir();
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    std::string why;
+    if (!makePrivateFolder(folder_, &why)) log::warning(kComponent, why);
     path_ = (std::filesystem::path(folder_) / "credentials").string();
     // A run that died between writing and renaming leaves a temporary copy; it holds
     // secrets, so it does not stay.
-    const std::string stale = std::filesystem::path(path_).filename().string() + ".new-";
-    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind(stale, 0) == 0) std::filesystem::remove(it->path(), ec);
+    removeStaleTemporaries(path_);
 }
 
-bool FileCredentialStore::read(Entries& entries, std::string& why) const {
+bool FileCredentialStore::parse(std::string_view text, Entries& entries, std::string& why) {
     entries.clear();
-    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;
-        why = errnoText("cannot open the credential file");
-        return false;
+    why = "the credential file is damaged";
+    if (!text.starts_with(kHeader)) return false;
+    text.remove_prefix(kHeader.size());
+    Entries read;
+    while (!text.empty()) {
+        std::size_t nl = text.find('\n');
+        std::size_t tab = text.find('\t');
+        if (nl == std::string_view::npos || tab == std::string_view::npos || tab > nl) return false;
+        std::string name(text.substr(0, tab));
+        auto secret = base64Decode(text.substr(tab + 1, nl - tab - 1), kMaxSecretBytes);
+        if (!isValidCredentialName(name) || !secret) return false;
+        read[name] = std::string(secret->begin(), secret->end());
+        text.remove_prefix(nl + 1);
     }
-    struct stat st {};
-    std::string text;
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok) {
-        why = errnoText("cannot inspect the credential file");
-    } else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
-        why = "the credential file is not private to this user; refusing it";
-        ok = false;
-    } else if (static_cast<std::size_t>(st.st_size) > kMaxFileBytes) {
-        why = "the credential file is too large";
-        ok = false;
-    } else {
-        text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < text.size()) {
-            ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);
-    }
-    ::close(fd);
-    if (!ok) return false;
+    entries = std::move(read);
+    why.clear();
+    return true;
+}
 
-    if (text.rfind(kHeader, 0) != 0) {
-        why = "the credential file is damaged";
+std::string FileCredentialStore::format(const Entries& entries) {
+    std::string text(kHeader);
+    for (const auto& [name, secret] : entries) text += name + "\t" + base64Encode(secret) + "\n";
+    return text;
+}
+
+bool FileCredentialStore::read(Entries& entries, std::string& why) {
+    using Status = PrivateFileRead::Status;
+    entries.clear();
+    PrivateFileRead file = readPrivateFile(path_, kMaxFileBytes);
+    switch (file.status) {
+        case Status::Missing: return true;
+        case Status::Ok:
+            if (parse(file.bytes, entries, why)) return true;
+            break;
+        case Status::NotPrivate:
+        case Status::TooLarge: why = file.error; break;
+        case Status::Refused: why = file.error + "; refusing it"; return false;
+        case Status::Failed: why = file.error; return false;
+    }
+    // Unusable but ours: kept aside for whoever wants to look at it, and storage starts over.
+    std::string aside = setAside(path_);
+    if (aside.empty()) {
+        why += "; it could not be set aside";
+        log::error(kComponent, why);
         return false;
     }
-    std::string_view rest(text);
-    rest.remove_prefix(std::strlen(kHeader));
-    while (!rest.empty()) {
-        std::size_t nl = rest.find('\n');
-        std::size_t tab = rest.find('\t');
-        if (nl == std::string_view::npos || tab == std::string_view::npos || tab > nl) {
-            why = "the credential file is damaged";
-            return false;
-        }
-        std::string name(rest.substr(0, tab));
-        auto secret = base64Decode(rest.substr(tab + 1, nl - tab - 1), kMaxSecretBytes);
-        if (!isValidCredentialName(name) || !secret) {
-            why = "the credential file is damaged";
-            return false;
-        }
-        entries[name] = std::string(secret->begin(), secret->end());
-        rest.remove_prefix(nl + 1);
-    }
+    log::warning(kComponent, why + "; moved to " + aside + " and starting empty");
+    entries.clear();
     return true;
 }
 
 bool FileCredentialStore::write(const Entries& entries, std::string& why) const {
-    std::string text = kHeader;
-    for (const auto& [name, secret] : entries) text += name + "\t" + base64Encode(secret) + "\n";
-
-    std::string temp = path_ + ".new-XXXXXX";
-    // mkostemp creates the file exclusively with mode 0600; fchmod makes that explicit.
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        why = errnoText("cannot create the credential file");
+    std::string text = format(entries);
+    // A file over the cap could not be read back, so it is never written.
+    if (text.size() > kMaxFileBytes) {
+        why = "the credential file would be too large";
         return false;
     }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok) why = errnoText("cannot write the credential file");
-    if (::close(fd) != 0 && ok) {
-        why = errnoText("cannot write the credential file");
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), path_.c_str()) != 0) {
-        why = errnoText("cannot replace the credential file");
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself must survive a crash too.
-    int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return writePrivateFile(path_, text, why);
 }
 
 CredentialResult FileCredentialStore::save(const std::string& name, const std::string& secret) {

@@ -16,9 +16,12 @@ namespace platform {
 struct FlushResult {
     bool ok = true;
     std::string error;
+    // The store has logged this failure already (the first time it happened in this run), so
+    // a caller need not log it again on every flush.
+    bool logged = false;
 
     static FlushResult success() { return {}; }
-    static FlushResult failure(std::string why) { return {false, std::move(why)}; }
+    static FlushResult failure(std::string why, bool logged = false) { return {false, std::move(why), logged}; }
     explicit operator bool() const { return ok; }
 };
 

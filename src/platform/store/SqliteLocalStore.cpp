@@ -1,12 +1,15 @@
 #include "platform/store/SqliteLocalStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/PrivateFiles.h"
 #include "platform/Settings.h"
 #include "platform/store/StoredValueCodec.h"
 
@@ -17,8 +20,16 @@ constexpr const char* kComponent = "store";
 constexpr int kApplicationId = 0x504b5354;  // marks our files among SQLite databases
 constexpr int kSchemaVersion = 1;
 
-// Why an open failed: a damaged or foreign file is set aside, anything else is not.
-enum class OpenFailure { None, Damaged, Unavailable };
+// Why an open failed: a damaged or foreign file is set aside; one that cannot be written may
+// still be read; a link or another user's file is never opened.
+enum class OpenFailure { None, Damaged, Unavailable, Refused };
+
+// How a file is opened: for writing, or only read when writing is impossible (a read-only
+// folder or disk, a full disk). Immutable reads without the shared-memory file that a
+// read-only folder cannot hold.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -66,38 +77,40 @@ bool pragmaText(sqlite3* db, const char* sql, std::string& value, int& rc) {
     });
 }
 
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
+// "file:" URI of the path that opens it immutable (no locks, no shared memory).
+std::string immutableUri(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(path).string()) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri.push_back('%');
+            uri.push_back(hex[c >> 4]);
+            uri.push_back(hex[c & 0x0F]);
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // Renames the file and its journal companions with a ".corrupt-<time>" suffix.
-std::string setAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::string suffix = ".corrupt-" + utcStamp();
-    std::error_code ec;
-    for (int n = 1; fs::exists(path + suffix, ec) && n < 1000; ++n) suffix = ".corrupt-" + utcStamp() + "-" + std::to_string(n);
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
-        std::string from = path + companion;
-        if (fs::exists(from, ec)) fs::rename(from, path + suffix + companion, ec);
-    }
-    fs::rename(path, path + suffix, ec);
-    if (ec) return "";
-    return path + suffix;
+std::string setAsideWithCompanions(const std::string& path) {
+    const std::string aside = asideName(path);
+    for (const char* companion : kCompanions) ::rename((path + companion).c_str(), (aside + companion).c_str());
+    if (::rename(path.c_str(), aside.c_str()) != 0) return "";
+    return aside;
 }
 
 class SqliteObject final : public StoredObject {
 public:
     SqliteObject(std::string name, std::string path) : StoredObject(std::move(name)), path_(std::move(path)) {
         std::string why;
-        OpenFailure failure = openAndLoad(why);
+        OpenFailure failure = openForWriting(why);
         if (failure == OpenFailure::Damaged) {
             close();
-            std::string aside = setAside(path_);
+            std::string aside = setAsideWithCompanions(path_);
             if (aside.empty()) {
                 log::error(kComponent, "store '" + this->name() + "' is unreadable (" + why + ") and could not be set aside");
                 unavailable_ = "store file is damaged and could not be set aside";
@@ -106,18 +119,40 @@ public:
             log::warning(kComponent, "store '" + this->name() + "' was unreadable (" + why + "); moved to " + aside +
                                          " and starting empty");
             data = Value::object();
-            failure = openAndLoad(why);
+            why.clear();
+            failure = openForWriting(why);
         }
+        if (failure == OpenFailure::Unavailable) failure = openForReading(why);
         if (failure != OpenFailure::None) {
             close();
             unavailable_ = why;
             log::error(kComponent, "store '" + this->name() + "' cannot be opened: " + why);
+        } else if (sqlite3_db_readonly(db_, "main") == 1) {
+            readOnly_ = why.empty() ? "the file is read-only" : why;
+            log::error(kComponent, "store '" + this->name() + "' cannot be written (" + readOnly_ +
+                                       "); it is read as it is, and changes last only until the client closes");
         }
     }
     ~SqliteObject() override { close(); }
 
+    // Failures that last (no file, a read-only one) were logged at the open; any other is
+    // logged when it first happens, not again at every flush.
     FlushResult flush() override {
-        if (!db_) return FlushResult::failure("store unavailable: " + unavailable_);
+        if (!db_) return FlushResult::failure("store unavailable: " + unavailable_, true);
+        if (!readOnly_.empty()) return FlushResult::failure("store is read-only: " + readOnly_, true);
+        FlushResult result = write();
+        if (result) {
+            lastFailure_.clear();
+            return result;
+        }
+        if (result.error != lastFailure_) log::warning(kComponent, "store '" + name() + "' not saved: " + result.error);
+        lastFailure_ = result.error;
+        result.logged = true;
+        return result;
+    }
+
+private:
+    FlushResult write() {
         if (!data.isObject()) return FlushResult::failure("store data is not an object");
 
         // Encode first, so that a value that cannot be stored leaves the file untouched.
@@ -151,7 +186,6 @@ public:
         return FlushResult::success();
     }
 
-private:
     void close() {
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
@@ -162,8 +196,65 @@ private:
         return isDamageCode(rc) ? OpenFailure::Damaged : OpenFailure::Unavailable;
     }
 
-    OpenFailure openAndLoad(std::string& why) {
-        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Before SQLite touches the files: a link or another user's file is refused; a missing
+    // database is made empty with mode 0600 (SQLite gives its WAL and journal files the mode
+    // of the database), and files that others may read are made private.
+    bool prepareFiles(std::string& why) {
+        for (const std::string& file : {path_, path_ + kCompanions[0], path_ + kCompanions[1], path_ + kCompanions[2]}) {
+            struct stat st {};
+            if (::lstat(file.c_str(), &st) != 0) continue;
+            if (S_ISLNK(st.st_mode)) {
+                why = file + " is a symbolic link";
+                return false;
+            }
+            if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+                why = file + " is not a file of this user";
+                return false;
+            }
+            if ((st.st_mode & 077) != 0) ::chmod(file.c_str(), st.st_mode & 0700);  // takes only others' rights
+        }
+        int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
+        return true;  // a file that cannot be made is SQLite's to report
+    }
+
+    OpenFailure openForWriting(std::string& why) {
+        if (!prepareFiles(why)) return OpenFailure::Refused;
+        return openAndLoad(Access::ReadWrite, why);
+    }
+
+    // After an open for writing failed for `why`: the data as it is, when it can be read.
+    OpenFailure openForReading(std::string& why) {
+        std::string readWhy;
+        for (Access access : {Access::ReadOnly, Access::Immutable}) {
+            close();
+            if (openAndLoad(access, readWhy) == OpenFailure::None) return OpenFailure::None;
+        }
+        close();
+        data = Value::object();
+        why += "; reading it failed too: " + readWhy;
+        return OpenFailure::Unavailable;
+    }
+
+    int openFile(Access access) {
+        // No path through a symbolic link: not the database's, nor its companions'.
+        switch (access) {
+            case Access::ReadWrite:
+                return sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                       nullptr);
+            case Access::ReadOnly: return sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+            case Access::Immutable:
+                return sqlite3_open_v2(immutableUri(path_).c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        }
+        return SQLITE_MISUSE;
+    }
+
+    OpenFailure openAndLoad(Access access, std::string& why) {
+        int rc = openFile(access);
         if (rc != SQLITE_OK) return fail(rc, why);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, 100);
@@ -173,8 +264,11 @@ private:
             !pragmaInt(db_, "SELECT count(*) FROM sqlite_master", tables, rc))
             return fail(rc, why);
 
+        // A file SQLite could only open for reading is written by nobody.
+        const bool writing = access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
         // Look before writing anything: switching the journal mode rewrites the file header.
         if (appId == 0 && version == 0 && tables == 0) {
+            if (!writing) return OpenFailure::None;  // nothing stored yet
             OpenFailure f = useWal(why);
             return f == OpenFailure::None ? create(why) : f;
         }
@@ -188,7 +282,7 @@ private:
             why = "integrity check: " + check;
             return OpenFailure::Damaged;
         }
-        OpenFailure f = useWal(why);
+        OpenFailure f = writing ? useWal(why) : OpenFailure::None;
         return f == OpenFailure::None ? load(why) : f;
     }
 
@@ -245,22 +339,24 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
-    std::string unavailable_;
+    std::string unavailable_;  // why no file could be opened
+    std::string readOnly_;     // why the file is only read
+    std::string lastFailure_;  // of the last flush, already logged
 };
 
 // An object for a name no file may carry: it keeps values in memory and never flushes.
 class RefusedObject final : public StoredObject {
 public:
     using StoredObject::StoredObject;
-    FlushResult flush() override { return FlushResult::failure("invalid store name '" + name() + "'"); }
+    FlushResult flush() override { return FlushResult::failure("invalid store name '" + name() + "'", true); }
 };
 
 }  // namespace
 
 SqliteLocalStore::SqliteLocalStore(std::string folder) : folder_(std::move(folder)) {
     if (folder_.empty()) folder_ = (std::filesystem::path(userDataDir()) / "store").string();
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    std::string why;
+    if (!makePrivateFolder(folder_, &why)) log::warning(kComponent, why);
 }
 
 SqliteLocalStore::~SqliteLocalStore() = default;

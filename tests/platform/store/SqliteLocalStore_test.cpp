@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/store/StoredValueCodec.h"
 #include "platform/support/ScratchDir.h"
+#include "platform/support/WithoutPrivileges.h"
 
 using platform::SqliteLocalStore;
 using platform::Value;
@@ -187,6 +189,115 @@ TEST(SqliteLocalStore, UnreadableFilesAreSetAsideAndTheStoreStartsEmpty) {
         ASSERT_TRUE(obj->flush());
         SqliteLocalStore again(dir.path());
         EXPECT_EQ(again.open("tolvarinec2")->data, Value::object({{"snd", true}}));
+    }
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// With the folder or the file read-only the account must not vanish: the store is read as it
+// is, every flush fails, and the log says so once, not at every flush.
+TEST(SqliteLocalStore, AStoreThatCannotBeWrittenIsReadAndSaysSoOnce) {
+    struct Case {
+        const char* what;
+        const char* target;  // "" for the folder, else the file in it
+    };
+    const Case cases[] = {{"read-only folder", ""}, {"read-only file", "tolvarinec2.sqlite"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScratchDir dir;
+        std::string answer = testsupport::runWithoutPrivileges(dir.path(), [&]() -> std::string {
+            const std::string folder = dir.file("store");
+            {
+                SqliteLocalStore store(folder);
+                auto obj = store.open("tolvarinec2");
+                obj->data.set("uname2", "guest_4f2a");
+                if (!obj->flush()) return "the first flush failed";
+            }
+            const std::string target = folder + (*c.target ? "/" + std::string(c.target) : "");
+            const std::string before = readFile(folder + "/tolvarinec2.sqlite");
+            ::chmod(target.c_str(), *c.target ? 0444 : 0555);
+            std::string wrong;
+            {
+                LogCapture log;
+                SqliteLocalStore store(folder);
+                auto obj = store.open("tolvarinec2");
+                if (obj->data["uname2"].toText() != "guest_4f2a") wrong += " the stored name is gone;";
+                obj->data.set("jocuri", 2);
+                for (int i = 0; i < 3; ++i) {
+                    auto result = obj->flush();
+                    if (result || !result.logged) wrong += " a flush did not fail as logged;";
+                }
+                int lines = 0;
+                for (const auto& l : log.lines) lines += l.find("tolvarinec2") != std::string::npos;
+                if (lines != 1) wrong += " " + std::to_string(lines) + " log lines;";
+            }
+            if (readFile(folder + "/tolvarinec2.sqlite") != before) wrong += " the file changed;";
+            ::chmod(target.c_str(), *c.target ? 0600 : 0700);
+            return wrong;
+        });
+        EXPECT_EQ(answer, "");
+    }
+}
+
+// Folders 0700 and files 0600 whatever the umask; an older, looser folder is tightened.
+TEST(SqliteLocalStore, FilesArePrivateToTheUser) {
+    testsupport::ScratchDir dir;
+    const mode_t oldMask = ::umask(0);
+    LogCapture log;
+    {
+        SqliteLocalStore store(dir.file("data/store"));
+        auto obj = store.open("tolvarinec2");
+        obj->data.set("uname2", "guest_4f2a");
+        ASSERT_TRUE(obj->flush());
+        EXPECT_EQ(modeOf(dir.file("data/store")), 0700u);
+        for (const char* file : {"tolvarinec2.sqlite", "tolvarinec2.sqlite-wal", "tolvarinec2.sqlite-shm"})
+            EXPECT_EQ(modeOf(dir.file("data/store/") + file), 0600u) << file;
+    }
+    EXPECT_FALSE(log.contains("private")) << "a new folder is private from the start";
+    ::chmod(dir.file("data/store").c_str(), 0755);
+    ::chmod(dir.file("data/store/tolvarinec2.sqlite").c_str(), 0644);
+    {
+        SqliteLocalStore store(dir.file("data/store"));
+        EXPECT_EQ(store.open("tolvarinec2")->data["uname2"].toText(), "guest_4f2a");
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(modeOf(dir.file("data/store")), 0700u);
+    EXPECT_EQ(modeOf(dir.file("data/store/tolvarinec2.sqlite")), 0600u);
+    EXPECT_TRUE(log.contains("made the folder " + dir.file("data/store") + " private (mode 0755 to 0700)"));
+}
+
+// A link in the store folder would make whatever it points to the client's database.
+TEST(SqliteLocalStore, NoFileIsOpenedThroughALink) {
+    for (const char* link : {"tolvarinec2.sqlite", "tolvarinec2.sqlite-wal"}) {
+        SCOPED_TRACE(link);
+        testsupport::ScratchDir dir;
+        {
+            SqliteLocalStore store(dir.path());
+            auto other = store.open("other");
+            other->data.set("keep", "me");
+            ASSERT_TRUE(other->flush());
+            if (std::string(link) != "tolvarinec2.sqlite") {
+                ASSERT_TRUE(store.open("tolvarinec2")->flush());
+            }
+        }
+        const std::string target = dir.file("other.sqlite");
+        const std::string before = readFile(target);
+        fs::remove(dir.file(link));
+        fs::create_symlink(target, dir.file(link));
+
+        LogCapture log;
+        SqliteLocalStore store(dir.path());
+        auto obj = store.open("tolvarinec2");
+        EXPECT_TRUE(obj->data.objectRef().empty());
+        obj->data.set("uname2", "guest_4f2a");
+        EXPECT_FALSE(obj->flush());
+        EXPECT_TRUE(log.contains("symbolic link"));
+        EXPECT_EQ(readFile(target), before);
+        EXPECT_TRUE(fs::is_symlink(dir.file(link)));
+        EXPECT_EQ(SqliteLocalStore(dir.path()).open("other")->data["keep"].toText(), "me");
     }
 }
 

@@ -17,7 +17,8 @@ Routes:
   /reset               resets the connection without answering
   /big?n=<bytes>       n bytes with a Content-Length
   /stream?n=<bytes>    n bytes without a length, in chunks, then close
-  /redirect?to=<url>   302 to that address
+  /redirect?to=<url>[&code=<n>]
+                       that redirect status (302 unless told) to that address
 """
 import argparse
 import json
@@ -96,7 +97,8 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
             return None
         if path == "/redirect":
-            return self._reply(302, "moved", extra={"Location": query.get("to", "/")})
+            return self._reply(int(query.get("code", "302")), "moved",
+                               extra={"Location": query.get("to", "/")})
         return self._reply(404, "not found")
 
     def do_GET(self):

@@ -63,7 +63,8 @@ class RtmpApp(Protocol):
 
 
 class AppHost(Protocol):
-    """What the servers give an application: its shared objects and its instance path."""
+    """What the servers give an application: its shared objects, its instance path and timers
+    that outlive any one connection."""
 
     app_path: str
 
@@ -73,6 +74,9 @@ class AppHost(Protocol):
     def connections(self) -> list:
         ...
 
+    def call_later(self, seconds: float, fn: Callable[[], None]) -> Any:
+        """Runs fn on the peer's event loop later; returns a handle with .cancel()."""
+
 
 # A factory the RTMP server calls with (host, app_path); returns an RtmpApp or None when no
 # application serves that path (the connect is then rejected).
@@ -80,14 +84,26 @@ AppFactory = Callable[[AppHost, str], Optional[RtmpApp]]
 
 
 class GatewayHandler(Protocol):
-    """Answers one HTTPS gateway script. `form` holds the decoded request fields."""
+    """Answers one HTTPS gateway script. `form` holds the decoded request fields: a GET's
+    query, a POST's query overlaid by its body."""
 
-    def __call__(self, path: str, form: dict[str, str]) -> dict[str, str] | bytes | None:
-        """A dict is sent form-encoded; bytes are sent as they are; None means 404."""
+    def __call__(self, path: str, form: dict[str, str]):
+        """A dict is sent form-encoded; bytes are sent as they are; a Response (testpeer.httpserver)
+        as it stands (a redirect, an error status); None means 404."""
 
 
 class RemotingHandler(Protocol):
-    """Answers UsersService.<method> of the remoting gateway with a decoded AMF value."""
+    """Answers UsersService.<method> of the remoting gateway with a decoded AMF value, or
+    raises RemotingFault to refuse the call."""
 
     def __call__(self, method: str, args: list) -> Any:
         ...
+
+
+class RemotingFault(Exception):
+    """A refused remoting call: sent to the client as a fault with this code and description."""
+
+    def __init__(self, code: str, description: str):
+        super().__init__(description)
+        self.code = code
+        self.description = description

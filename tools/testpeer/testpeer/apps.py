@@ -115,6 +115,17 @@ class AppInstance:
     def connections(self) -> list:
         return list(self.conns)
 
+    def call_later(self, seconds: float, fn):
+        """Runs fn on the peer's loop later, whoever is connected; returns a handle with .cancel()."""
+        log = self.registry.peer.log
+
+        def guarded():
+            try:
+                fn()
+            except Exception:  # noqa: BLE001 - a failing app timer must not stop the loop
+                log.exception(self.app_path)
+        return asyncio.get_running_loop().call_later(seconds, guarded)
+
     def world_app(self):
         if not self._app_made:
             self._app_made = True

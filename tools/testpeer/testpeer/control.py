@@ -11,14 +11,20 @@ POST /call      {"conn": id | "app": path, "name": str, "args": [...]}   calls a
 POST /so/set    {"app": path, "so": name, "key": str, "value": any}      changes a slot
 POST /so/delete {"app": path, "so": name, "key": str}                     deletes a slot
 POST /close     {"conn": id | "app": path}                                closes connections
+POST /record/start {"file": path, "apps": [patterns]}   records the RTMP sessions from now on
+POST /record/stop                  saves the recording: {"file", "sessions"}
+GET  /record                       {"recording": bool, "file", "sessions"}
+POST /world/<name>  {...}          a control of the world (the demo world lists its own)
 """
 
 from __future__ import annotations
 
 import json
+import os
 
 from .amf_types import from_jsonable, to_jsonable
 from .httpserver import Request, Response
+from .recording import DEFAULT_APPS
 from .scenario import Scenario, ScenarioError
 
 
@@ -41,6 +47,8 @@ class Control:
             return _json(400, {"error": f"bad JSON: {e}"})
         route = (req.method, req.path.rstrip("/") or "/")
         try:
+            if req.method == "POST" and route[1].startswith("/world/"):
+                return _json(200, self.world(route[1][len("/world/"):], body))
             fn = ROUTES.get(route)
             if fn is None:
                 return _json(404, {"error": f"no route {req.method} {req.path}"})
@@ -128,6 +136,39 @@ class Control:
             c.close()
         return {"closed": len(targets)}
 
+    def record_start(self, req, body):
+        if not isinstance(body, dict) or not isinstance(body.get("file"), str) or not body["file"]:
+            raise ControlError("record/start needs a file")
+        apps = body.get("apps", list(DEFAULT_APPS))
+        if not isinstance(apps, list) or not apps or not all(isinstance(p, str) for p in apps):
+            raise ControlError("apps must be a non-empty list of path patterns")
+        path = body["file"] if os.path.isabs(body["file"]) else os.path.join(self.peer.scenario_dir, body["file"])
+        self.peer.start_recording(path, apps)
+        return {"ok": True, "file": path}
+
+    def record_stop(self, req, body):
+        try:
+            saved = self.peer.stop_recording()
+        except OSError as e:
+            raise ControlError(f"cannot save the recording: {e}") from None
+        if saved is None:
+            raise ControlError("no recording is running")
+        return saved
+
+    def record_state(self, req, body):
+        r = self.peer.recorder
+        return {"recording": r is not None, "file": r.file if r else "", "sessions": len(r.sessions) if r else 0}
+
+    def world(self, name: str, body):
+        fn = self.peer.world.control.get(name)
+        if fn is None:
+            raise ControlError(f"the world has no control {name!r}")
+        if not isinstance(body, dict):
+            raise ControlError("expected a JSON object")
+        result = fn(body)
+        self.peer.log.add("control", action="world", name=name)
+        return to_jsonable(result)
+
 
 ROUTES = {
     ("GET", "/health"): Control.health,
@@ -141,4 +182,7 @@ ROUTES = {
     ("POST", "/so/set"): Control.so_set,
     ("POST", "/so/delete"): Control.so_delete,
     ("POST", "/close"): Control.close,
+    ("POST", "/record/start"): Control.record_start,
+    ("POST", "/record/stop"): Control.record_stop,
+    ("GET", "/record"): Control.record_state,
 }

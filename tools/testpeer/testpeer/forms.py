@@ -41,10 +41,11 @@ def decode(body: bytes | str) -> dict[str, str]:
 
 
 def encode(fields: dict) -> str:
-    return "&".join(f"{quote_plus(str(k))}={quote_plus(_text(v))}" for k, v in fields.items())
+    return "&".join(f"{quote_plus(str(k))}={quote_plus(text_of(v))}" for k, v in fields.items())
 
 
-def _text(v) -> str:
+def text_of(v) -> str:
+    """A value as the form encoding writes it: whole numbers without a fraction, booleans 1/0."""
     if v is True:
         return "1"
     if v is False:

@@ -7,6 +7,7 @@ import asyncio
 
 from . import forms, remoting
 from .amf_types import AmfError
+from .app_api import RemotingFault
 from .httpserver import HANG, RESET, Request, Response
 from .scenario import Reply, lookup_path
 
@@ -34,8 +35,9 @@ class Gateway:
         if req.path == REMOTING_PATH and req.method == "POST":
             return await self._remoting(req)
         if req.method == "POST":
-            fields = forms.decode(req.body)
-            self.peer.log.add("gateway", method="POST", path=req.path, query=req.query, fields=fields)
+            body_fields = forms.decode(req.body)
+            self.peer.log.add("gateway", method="POST", path=req.path, query=req.query, fields=body_fields)
+            fields = {**req.query, **body_fields}
         else:
             fields = dict(req.query)
             self.peer.log.add("gateway", method=req.method, path=req.path, query=req.query, fields={})
@@ -67,6 +69,8 @@ class Gateway:
     def _result(result):
         if result is None:
             return Response(404, "not found")
+        if isinstance(result, Response):
+            return result
         if isinstance(result, (bytes, bytearray)):
             return Response(200, bytes(result), guess_type(bytes(result)))
         if isinstance(result, dict):
@@ -111,7 +115,7 @@ class Gateway:
         record = args[0] if args and isinstance(args[0], dict) else {}
         if record.get("cod") != self.peer.settings.get("serviceAccessCode"):
             return False, fault("Server.AccessDenied", "wrong or missing access code")
-        reply = self.peer.scenario.remoting_reply(method)
+        reply = self.peer.scenario.remoting_reply(method, record)
         if reply is not None:
             scripted.append(reply)
             if reply.fault is not None:
@@ -122,6 +126,8 @@ class Gateway:
             return False, fault("Server.MethodNotFound", f"no method {method!r}")
         try:
             return True, handler(method, args)
+        except RemotingFault as e:
+            return False, fault(e.code, e.description)
         except Exception as e:  # noqa: BLE001 - a failing world method is a fault, as on a real gateway
             self.peer.log.exception('gateway')
             return False, fault("Server.Error", str(e))

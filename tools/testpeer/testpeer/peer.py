@@ -18,6 +18,7 @@ from .apps import AppRegistry
 from .control import Control
 from .eventlog import EventLog
 from .gateway import Gateway
+from .recording import DEFAULT_APPS, Recorder
 from .rtmp_server import RtmptServer, serve_rtmp
 from .scenario import Scenario, ScenarioError
 
@@ -29,10 +30,11 @@ LOOPBACK = "127.0.0.1"
 class World:
     """What the servers ask the world for; empty when no demo world is installed."""
 
-    def __init__(self, gateway=None, remoting=None, app_factory=None):
+    def __init__(self, gateway=None, remoting=None, app_factory=None, control=None):
         self.gateway = dict(gateway or {})
         self.remoting = dict(remoting or {})
         self.app_factory = app_factory
+        self.control = dict(control or {})  # name -> fn(body) -> JSON data, for POST /world/<name>
 
 
 def load_world(settings: dict) -> World:
@@ -43,7 +45,8 @@ def load_world(settings: dict) -> World:
             return World()
         raise
     w = demo.build_world(settings)
-    return World(getattr(w, "gateway", None), getattr(w, "remoting", None), getattr(w, "app_factory", None))
+    return World(getattr(w, "gateway", None), getattr(w, "remoting", None), getattr(w, "app_factory", None),
+                 getattr(w, "control", None))
 
 
 class Peer:
@@ -67,6 +70,7 @@ class Peer:
         self._tasks: set = set()
         self.tls: dict = {}
         self.store_keys: dict = {}
+        self.recorder: Recorder | None = None
 
     def next_connection_id(self) -> int:
         self._conn_ids += 1
@@ -142,7 +146,28 @@ class Peer:
                 "storePublicKey": self.store_keys.get("public", ""),
                 "storePrivateKey": self.store_keys.get("private", ""), "pid": os.getpid()}
 
+    def start_recording(self, file: str, patterns=DEFAULT_APPS) -> Recorder:
+        """Records the sessions that connect from now on; a recording under way is saved first."""
+        self.stop_recording()
+        self.recorder = Recorder(file, patterns)
+        self.log.add("control", action="record-start", file=file, apps=list(patterns))
+        return self.recorder
+
+    def stop_recording(self) -> dict | None:
+        recorder, self.recorder = self.recorder, None
+        if recorder is None:
+            return None
+        for session in self.sessions:
+            session.track = None
+        recorder.save()
+        self.log.add("control", action="record-stop", file=recorder.file, sessions=len(recorder.sessions))
+        return {"file": recorder.file, "sessions": len(recorder.sessions)}
+
     async def stop(self):
+        try:
+            self.stop_recording()
+        except OSError as e:
+            print(f"peer: cannot save the recording: {e}", file=sys.stderr)
         for s in self.servers:
             s.close()
         for session in list(self.sessions):
@@ -174,6 +199,9 @@ def parse_args(argv):
     p.add_argument("--control-port", type=int, default=18500)
     p.add_argument("--ports-file")
     p.add_argument("--scenario")
+    p.add_argument("--record", metavar="FILE", help="record the RTMP sessions into FILE (written at stop)")
+    p.add_argument("--record-apps", default=",".join(DEFAULT_APPS),
+                   help="comma-separated application path patterns to record")
     p.add_argument("--quiet", action="store_true", help="no console line per request")
     return p.parse_args(argv)
 
@@ -217,6 +245,9 @@ async def amain(argv) -> int:
         traceback.print_exc()
         print("peer: the demo world failed to load; serving an empty world", file=sys.stderr)
     await peer.start()
+    if args.record:
+        peer.start_recording(os.path.abspath(args.record),
+                             [p.strip() for p in args.record_apps.split(",") if p.strip()])
     if args.ports_file:
         write_json_atomically(args.ports_file, peer.info())
     print(f"peer: listening {json.dumps(peer.ports)} run dir {run_dir}", file=sys.stderr, flush=True)

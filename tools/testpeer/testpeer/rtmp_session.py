@@ -14,6 +14,7 @@ from . import amf0
 from .amf_types import AmfError
 from .apps import (SO_RELEASE, SO_REQUEST_CHANGE, SO_REQUEST_REMOVE, SO_SEND_MESSAGE, SO_USE,
                    run_script)
+from .recording import ReplayRun, describe
 from .rtmp_chunks import (ABORT, ACK, AMF0_COMMAND, AMF0_DATA, AMF0_SHARED_OBJECT, AMF3_COMMAND,
                           AMF3_DATA, AMF3_SHARED_OBJECT, HANDSHAKE_SIZE, SET_CHUNK_SIZE,
                           SET_PEER_BANDWIDTH, USER_CONTROL, WINDOW_ACK_SIZE, ChunkReader,
@@ -24,6 +25,7 @@ SERVER_WINDOW = 2500000
 CONTROL_CSID = 2
 COMMAND_CSID = 3
 MAX_PENDING_CALLS = 1000
+CONTROL_TYPES = (SET_CHUNK_SIZE, ABORT, ACK, USER_CONTROL, WINDOW_ACK_SIZE, SET_PEER_BANDWIDTH)
 
 # Paths whose connect records carry an access code, and which setting holds it.
 ACCESS_CODES = (("/holdem_lobby/", "pc", "lobbyAccessCode"),
@@ -66,6 +68,9 @@ class RtmpSession:
         self.calls_seen: list[str] = []
         self.call_event = asyncio.Event()
         self.tasks: list[asyncio.Task] = []
+        self.track = None       # the recording of this session, when one runs
+        self.replaying = None   # the recorded session played to this connection, if any
+        self._closing = False
 
     # Connection (app_api) ------------------------------------------------------------------
 
@@ -84,6 +89,9 @@ class RtmpSession:
     def close(self) -> None:
         if self.closed:
             return
+        self._closing = True
+        if self.track is not None:
+            self.track.add("out", {"kind": "close"})
         self.transport.close()
         self.connection_lost()
 
@@ -135,14 +143,19 @@ class RtmpSession:
         if self.closed:
             return
         self.closed = True
-        for t in self.tasks:
-            t.cancel()
+        if self.track is not None and not self._closing:
+            self.track.add("in", {"kind": "close"})
+        if self.replaying is not None:
+            self.replaying.closed()
+        else:
+            for t in self.tasks:
+                t.cancel()
         if self.instance is not None:
             if self in self.instance.conns:
                 self.instance.conns.remove(self)
             for so in self.instance.objects.values():
                 so.unsubscribe(self)
-            app = self.instance.world_app() if self.connected else None
+            app = self.instance.world_app() if self.connected and self.replaying is None else None
             if app is not None:
                 try:
                     app.on_disconnect(self)
@@ -153,6 +166,11 @@ class RtmpSession:
 
     def _message(self, m: Message):
         t = m.type
+        if self.track is not None:
+            self.track.message("in", t, m.payload)
+        if self.replaying is not None and t not in CONTROL_TYPES:
+            self.replaying.client_message(describe(t, m.payload))
+            return
         if t == SET_CHUNK_SIZE:
             if len(m.payload) < 4:
                 raise RtmpError("short Set Chunk Size")
@@ -248,14 +266,19 @@ class RtmpSession:
         self.connect_args = list(args)
         self.peer.log.add("rtmp-connect", app=self.app_path, conn=self.id, transport=self.kind,
                           command=command, args=args)
+        if self.peer.recorder is not None:
+            self.track = self.peer.recorder.open(self, list(args))
         record = args[0] if args and isinstance(args[0], dict) else {}
         for prefix, key, setting in ACCESS_CODES:
             if self.app_path.startswith(prefix):
                 if record.get(key) != self.peer.settings.get(setting):
                     return self._reject(tx, "wrong access code")
                 break
-        self.script = self.peer.scenario.app_for(self.app_path)
         self.instance = self.peer.apps.get(self.app_path)
+        recorded = self.peer.scenario.replay_for(self.app_path)
+        if recorded is not None:
+            return self._connect_replay(tx, command, recorded)
+        self.script = self.peer.scenario.app_for(self.app_path)
         if self.script is not None and self.script.reject is not None:
             return self._reject(tx, "rejected by the scenario", self.script.reject)
         app = self.instance.world_app()
@@ -269,7 +292,26 @@ class RtmpSession:
                 refusal = str(e)
             if refusal is not None:
                 return self._reject(tx, "rejected by the application", refusal)
+        self._accept(tx, command)
+        if self.script is not None and self.script.steps:
+            self.tasks.append(asyncio.get_running_loop().create_task(
+                run_script(self, self.script, self.peer.log)))
+
+    def _connect_replay(self, tx: int, command: dict, recorded: dict):
+        """A connection that a recorded session answers, as it was answered when recorded."""
+        if not recorded.get("accepted"):
+            info = next((e.get("args", [None])[0] for e in recorded["entries"]
+                         if e["dir"] == "out" and e.get("name") == "_error"), None)
+            application = info.get("application") if isinstance(info, dict) else None
+            return self._reject(tx, "rejected by the recording", application)
+        self._accept(tx, command)
+        self.replaying = ReplayRun(self, recorded, self.peer.scenario.replay, self.peer.log)
+        self.tasks.append(asyncio.get_running_loop().create_task(self.replaying.run()))
+
+    def _accept(self, tx: int, command: dict):
         self.connected = True
+        if self.track is not None:
+            self.track.data["accepted"] = True
         self.instance.conns.append(self)
         self._control(WINDOW_ACK_SIZE, struct.pack(">I", SERVER_WINDOW))
         self._control(SET_PEER_BANDWIDTH, struct.pack(">IB", SERVER_WINDOW, 2))
@@ -280,9 +322,6 @@ class RtmpSession:
         self._command("_result", tx, {"fmsVer": "FMS/3,5,7,7009", "capabilities": 31.0, "mode": 1.0},
                       {"level": "status", "code": "NetConnection.Connect.Success",
                        "description": "Connection succeeded.", "objectEncoding": encoding})
-        if self.script is not None and self.script.steps:
-            self.tasks.append(asyncio.get_running_loop().create_task(
-                run_script(self, self.script, self.peer.log)))
 
     def _reject(self, tx: int, description: str, application=None):
         info = {"level": "error", "code": "NetConnection.Connect.Rejected", "description": description}
@@ -381,7 +420,16 @@ class RtmpSession:
         self._send(Message(AMF0_COMMAND, amf0.encode(name, float(tx), command, *args), 0,
                            self._now(), COMMAND_CSID))
 
+    def send_command(self, name: str, tx: int, command, *args):
+        """Any command as it stands (a replayed callback, _result or _error)."""
+        self._command(name, tx, command, *args)
+
+    def send_data(self, *values):
+        self._send(Message(AMF0_DATA, amf0.encode(*values), 0, self._now(), COMMAND_CSID))
+
     def _send(self, m: Message):
         if self.closed:
             return
+        if self.track is not None:
+            self.track.message("out", m.type, m.payload)
         self.transport.write(self.writer.write(m))

@@ -13,7 +13,9 @@ import fnmatch
 import json
 import os
 
+from . import forms
 from .amf_types import from_jsonable
+from .recording import RecordingError, Replay
 
 
 class ScenarioError(ValueError):
@@ -24,7 +26,7 @@ LISTENER_MODES = ("normal", "refuse", "blackhole")
 LISTENERS = ("gateway", "rtmp", "rtmpt", "control")
 
 
-def _check_keys(where: str, data: dict, allowed: set):
+def check_keys(where: str, data: dict, allowed: set):
     if not isinstance(data, dict):
         raise ScenarioError(f"{where}: expected an object")
     unknown = set(data) - allowed
@@ -41,7 +43,7 @@ class Reply:
             "status", "reset", "hang"}
 
     def __init__(self, data: dict, where: str, base_dir: str):
-        _check_keys(where, data, self.KEYS)
+        check_keys(where, data, self.KEYS)
         self.fields = data.get("fields")
         if self.fields is not None and not isinstance(self.fields, dict):
             raise ScenarioError(f"{where}: fields must be an object")
@@ -81,7 +83,7 @@ class ReplyList:
     def __init__(self, data, where: str, base_dir: str):
         if isinstance(data, list):
             data = {"replies": data}
-        _check_keys(where, data, {"replies", "then"})
+        check_keys(where, data, {"replies", "then"})
         replies = data.get("replies", [])
         if not isinstance(replies, list) or not replies:
             raise ScenarioError(f"{where}: replies must be a non-empty list")
@@ -115,7 +117,7 @@ class AppScript:
     the steps run on every connection once it is accepted."""
 
     def __init__(self, pattern: str, data: dict, where: str):
-        _check_keys(where, data, {"reject", "results", "script"})
+        check_keys(where, data, {"reject", "results", "script"})
         self.pattern = pattern
         self.reject = from_jsonable(data["reject"]) if "reject" in data else None
         self.results = {str(k): from_jsonable(v) for k, v in data.get("results", {}).items()}
@@ -125,7 +127,7 @@ class AppScript:
             kind = step.get("do") if isinstance(step, dict) else None
             if kind not in STEP_KINDS:
                 raise ScenarioError(f"{w}: \"do\" must be one of {sorted(STEP_KINDS)}")
-            _check_keys(w, step, STEP_KINDS[kind])
+            check_keys(w, step, STEP_KINDS[kind])
             if kind in ("expect", "send") and not isinstance(step.get("call"), str):
                 raise ScenarioError(f"{w}: needs a call name")
             if kind in ("set", "delete") and not (isinstance(step.get("so"), str) and "key" in step):
@@ -146,17 +148,22 @@ class AppScript:
 class Scenario:
     def __init__(self, data: dict | None = None, base_dir: str = ".", name: str = ""):
         data = data or {}
-        _check_keys("scenario", data, {"name", "description", "gateway", "remoting", "listeners", "apps"})
+        check_keys("scenario", data, {"name", "description", "gateway", "remoting", "listeners", "apps",
+                                      "replay"})
         self.name = data.get("name", name)
         self.gateway = {p: ReplyList(v, f"gateway[{p}]", base_dir) for p, v in data.get("gateway", {}).items()}
         self.remoting = {m: ReplyList(v, f"remoting[{m}]", base_dir) for m, v in data.get("remoting", {}).items()}
         listeners = data.get("listeners", {})
-        _check_keys("listeners", listeners, set(LISTENERS))
+        check_keys("listeners", listeners, set(LISTENERS))
         for k, v in listeners.items():
             if v not in LISTENER_MODES:
                 raise ScenarioError(f"listeners.{k}: must be one of {LISTENER_MODES}")
         self.listeners = dict(listeners)
         self.apps = [AppScript(p, v, f"apps[{p}]") for p, v in data.get("apps", {}).items()]
+        try:
+            self.replay = Replay(data["replay"], base_dir) if "replay" in data else None
+        except RecordingError as e:
+            raise ScenarioError(str(e)) from None
 
     @classmethod
     def load_file(cls, path: str) -> "Scenario":
@@ -174,9 +181,21 @@ class Scenario:
         lst = lookup_path(self.gateway, path)
         return lst.next() if lst else None
 
-    def remoting_reply(self, method: str) -> Reply | None:
+    def remoting_reply(self, method: str, record: dict | None = None) -> Reply | None:
+        """A key "method?key=value&..." answers the calls whose record has those values (the
+        first such key that matches, in file order); a plain "method" key answers the rest."""
+        record = record or {}
+        for key, lst in self.remoting.items():
+            name, sep, conditions = key.partition("?")
+            if sep and name == method and all(forms.text_of(record.get(k)) == v
+                                               for k, v in forms.decode(conditions).items()):
+                return lst.next()
         lst = self.remoting.get(method)
         return lst.next() if lst else None
+
+    def replay_for(self, path: str) -> dict | None:
+        """The next recorded session of this application path, when a replay serves it."""
+        return self.replay.claim(path) if self.replay is not None else None
 
     def app_for(self, path: str) -> AppScript | None:
         for a in self.apps:

@@ -100,9 +100,13 @@ class FakeSharedObject:
 
 
 class FakeHost:
-    def __init__(self, app_path):
+    def __init__(self, app_path, loop=None):
         self.app_path = app_path
         self.objects = {}
+        self.loop = loop or ManualLoop()
+
+    def call_later(self, seconds, fn):
+        return self.loop.call_later(seconds, fn)
 
     def shared_object(self, name):
         return self.objects.setdefault(name, FakeSharedObject(name))

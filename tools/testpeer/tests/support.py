@@ -81,6 +81,22 @@ class PeerTestCase(unittest.IsolatedAsyncioTestCase):
             await asyncio.sleep(0.01)
 
 
+class DemoPeerTestCase(PeerTestCase):
+    """A peer serving the demo world, with the guest PLAYER signed up."""
+
+    PLAYER = "play1a2b3c4d"
+
+    def make_world(self) -> World:
+        import random
+
+        from testpeer.demo import build_world
+        from tests.test_demo_startup import SETTINGS as DEMO_SETTINGS, guest_form
+        w = build_world(dict(SETTINGS, **DEMO_SETTINGS), rng=random.Random(3))
+        w.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name=self.PLAYER))
+        self.demo = w
+        return World(w.gateway, w.remoting, w.app_factory, w.control)
+
+
 # --- A tiny RTMP client -------------------------------------------------------------------
 
 class TcpIO:

@@ -32,7 +32,11 @@ class AcceptAll:
 
 class ControlTest(PeerTestCase):
     def make_world(self):
-        return World(app_factory=lambda host, path: AcceptAll())
+        def rig(body):
+            if "table" not in body:
+                raise ValueError("name a table")
+            return {"rigged": body["table"]}
+        return World(app_factory=lambda host, path: AcceptAll(), control={"rig": rig})
 
     def _request(self, method, path, body=None):
         c = http.client.HTTPConnection("127.0.0.1", self.peer.ports["control"], timeout=5)
@@ -108,6 +112,22 @@ class ControlTest(PeerTestCase):
             with self.subTest(bad=bad):
                 self.assertEqual((await self.control("POST", "/call", bad))[0], 400)
         del other
+
+    async def test_world_controls_and_recording(self):
+        self.assertEqual(await self.control("POST", "/world/rig", {"table": "t1"}), (200, {"rigged": "t1"}))
+        for path, body in (("/world/rig", {}), ("/world/nothing", {}), ("/world/rig", [1])):
+            with self.subTest(path=path, body=body):
+                self.assertEqual((await self.control("POST", path, body))[0], 400)
+        self.assertEqual((await self.control("POST", "/record/stop"))[0], 400, "nothing to stop")
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "rec.json")
+            self.assertEqual((await self.control("POST", "/record/start", {"file": path}))[0], 200)
+            await self.table_client()
+            self.assertEqual((await self.control("GET", "/record"))[1], {"recording": True, "file": path, "sessions": 1})
+            self.assertEqual(await self.control("POST", "/record/stop"), (200, {"file": path, "sessions": 1}))
+            with open(path, encoding="utf-8") as f:
+                self.assertEqual(json.load(f)["sessions"][0]["app"], TABLE)
+        self.assertEqual((await self.control("POST", "/record/start", {"file": "x.json", "apps": []}))[0], 400)
 
     async def test_log_in_order_with_times_and_reset(self):
         await asyncio.to_thread(https, self.peer.ports["gateway"], "/gatewaypoker.php?rand=1", b"cod=play&lang=en")

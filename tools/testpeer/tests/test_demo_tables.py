@@ -4,7 +4,7 @@ import random
 import unittest
 
 from testpeer.demo import build_world, bots
-from testpeer.demo.table import TableApp
+from testpeer.demo.table import JACKPOT_BASE, TableApp
 
 from tests.demo_fakes import FakeConnection, FakeHost, ManualLoop
 from tests.test_demo_startup import SETTINGS, guest_form
@@ -32,7 +32,7 @@ class Fixture:
         self.account = self.world.accounts.get(PLAYER)
         self.loop = ManualLoop()
         self.info = self.world.casino.table(1, 1)
-        self.host = FakeHost("/holdemv2/c1m1")
+        self.host = FakeHost("/holdemv2/c1m1", self.loop)
         self.app = TableApp(self.host, self.info, self.world.accounts, self.world.casino,
                             SETTINGS["tableAuthCode"], rng=random.Random(seed),
                             bot_policy=policy, deck_rng=random.Random(seed))
@@ -81,7 +81,7 @@ class TableHandTest(unittest.TestCase):
                 fx.app.on_call(conn, "changeTurn", [uid, "CALL" if to_call else "CHECK", to_call])
             else:
                 self.assertTrue(fx.loop.run_next())
-        names = [n for n in conn.names() if n not in ("addChips", "pingReceived")]
+        names = [n for n in conn.names() if n not in ("addChips", "pingReceived", "updateCredits", "sendTXT")]
         flow = " ".join(names)
         self.assertRegex(flow, r"^init prepareStartV2 startJoc( changeTurn)+( changeEtapa( changeTurn)*){3}"
                                r" showWinner$")
@@ -124,8 +124,9 @@ class TableHandTest(unittest.TestCase):
         fx.loop.advance(TableApp.MOVE_TIME)
         self.assertEqual(len(conn.sent), before, "nothing happens before the time is up")
         fx.loop.advance(TableApp.GRACE + 0.01)
-        self.assertEqual(conn.sent[before][0], "changeTurn")
-        self.assertEqual(conn.sent[before][1][0]["act"], "FOLD")
+        self.assertEqual(conn.sent[before][0], "trownOut")
+        name, args = conn.sent[before + 1]
+        self.assertEqual(args[0].get("act") or args[0].get("lastAction"), "FOLD", name)
         self.assertTrue(fx.app.hand is None or fx.app.hand.player(own.loc).folded)
 
     def test_coming_back_into_a_running_hand(self):
@@ -236,10 +237,116 @@ class TableHandTest(unittest.TestCase):
                 break
             fx.loop.run_next()
         self.assertIsNotNone(fx.app.hand)
-        fx.app.on_disconnect(conn)
+        fx.app.on_call(conn, "plec", [uid])
         self.assertIsNone(fx.app.hand, "the hand was played out at once")
         self.assertEqual(fx.loop.pending(), 0, "the table rests with nobody there")
         self.assertEqual(fx.chips_in_play(), total)
+
+    def test_a_dropped_player_keeps_his_seat_through_the_hand(self):
+        fx = Fixture()
+        conn, uid = fx.seat_player()
+        fx.world.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playother"))
+        watcher = FakeConnection(fx.loop, "/holdemv2/c1m1", [])
+        self.assertIsNone(fx.app.on_connect(watcher, [table_record(fx.world.accounts.get("playother"))]))
+        total = fx.chips_in_play()
+        while "startJoc" not in conn.names():
+            self.assertTrue(fx.loop.run_next())
+        own = next(s for s in fx.app.seats.values() if s.idu == uid)
+        fx.app.on_disconnect(conn)
+        self.assertEqual(watcher.last("discon"), (PLAYER,))
+        self.assertIsNotNone(fx.app.hand, "the hand goes on")
+        again, refused = fx.connect(table_record(fx.account, goAgain=1))
+        self.assertIsNone(refused)
+        fx.loop.advance(TableApp.INIT_DELAY)
+        self.assertEqual(again.last("reStart")[0]["uid"], uid)
+        # Dropped again for good: the hand ends without him and the seat frees itself.
+        fx.app.on_disconnect(again)
+        fx.app.on_call(watcher, "plec", [watcher.last("init")[0]["uid"]])
+        while fx.app.hand is not None:
+            self.assertTrue(fx.loop.run_next())
+        fx.loop.advance(TableApp.AWAY_LIMIT + 1)
+        self.assertNotIn(own.loc, fx.app.seats)
+        self.assertEqual(fx.chips_in_play(), total)
+        self.assertEqual(fx.loop.pending(), 0, "the table rests with nobody there")
+
+
+class TableNoticesTest(unittest.TestCase):
+    def play_hand(self, fx, conn, uid):
+        """Checks or calls through one hand; returns the showWinner record."""
+        own = next(s for s in fx.app.seats.values() if s.idu == uid)
+        start = len(conn.sent)
+        for _ in range(2000):
+            if "showWinner" in [n for n, _ in conn.sent[start:]]:
+                return next(a for n, a in conn.sent[start:] if n == "showWinner")[0]
+            hand = fx.app.hand
+            if hand is not None and hand.actor == own.loc:
+                legal = hand.legal()
+                fx.app.on_call(conn, "changeTurn", [uid, "CALL" if legal.to_call else "CHECK", legal.call_amount])
+            else:
+                self.assertTrue(fx.loop.run_next())
+        self.fail("no result")
+
+    def test_jackpot_for_four_of_a_kind_that_loses(self):
+        fx = Fixture(policy=bots.simple_bot)
+        conn, uid = fx.seat_player()
+        fx.app.rig_jackpot()
+        value = fx.app.jackpot_value
+        credits = fx.account.credits
+        result = self.play_hand(fx, conn, uid)
+        self.assertNotIn(str(uid), result["winPots"])
+        win = conn.last("jackPotWin")[0]
+        self.assertEqual((win["ids"], win["names"], win["players"]), ([uid], [PLAYER], 1))
+        self.assertGreaterEqual(win["winValue"], value)
+        self.assertEqual(fx.account.credits, credits + win["winValue"])
+        self.assertEqual(fx.host.objects["jackPotSO"].data["puncte"], JACKPOT_BASE * fx.info.multiplu,
+                         "the jackpot starts again")
+
+    def test_items_are_paid_and_thrown_back(self):
+        fx = Fixture()
+        conn, uid = fx.seat_player()
+        own = next(s for s in fx.app.seats.values() if s.idu == uid)
+        bot = next(s for s in fx.app.seats.values() if s.bot)
+        price = fx.app.item_price()
+        self.assertEqual(price, 100)
+        fx.app.on_call(conn, "bombUser", [{"who": bot.user_id, "from": 1, "tip": "bomb", "pr": 1}])
+        self.assertEqual(conn.last("bombUser")[0], {"who": bot.user_id, "from": own.user_id, "tip": "bomb"})
+        self.assertEqual(own.chips, 500 - price, "the table's price, whatever the client says")
+        fx.loop.advance(TableApp.RETURN_FIRE)
+        self.assertEqual(conn.last("bombUser")[0], {"who": own.user_id, "from": bot.user_id, "tip": "bow"})
+        fx.app.on_call(conn, "bombUser", [{"who": 424242, "tip": "bomb"}])
+        self.assertEqual(own.chips, 500 - price, "no target, no charge")
+
+    def test_sitting_out_putting_off_and_cancelled_start(self):
+        fx = Fixture()
+        conn, uid = fx.seat_player()
+        fx.world.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playidle"))
+        idle_account = fx.world.accounts.get("playidle")
+        idle = FakeConnection(fx.loop, "/holdemv2/c1m1", [])
+        self.assertIsNone(fx.app.on_connect(idle, [table_record(idle_account)]))
+        self.assertEqual(conn.last("infoLoc")[0]["username"], "playidle")
+        for _ in range(TableApp.SIT_OUT_LIMIT):
+            self.play_hand(fx, conn, uid)
+        fx.loop.advance(TableApp.AFTER_HAND + TableApp.COUNTDOWN + 1)
+        self.assertIn("notReadyOut", idle.names())
+        self.assertTrue(idle.closed)
+        self.assertFalse(any(s.account is idle_account for s in fx.app.seats.values()))
+        # A start whose players are gone when the countdown ends is cancelled.
+        fx.loop.advance(30)
+        while fx.app.hand is not None or not fx.app._countdown:
+            self.assertTrue(fx.loop.run_next())
+            if fx.app.hand is not None:
+                self.play_hand(fx, conn, uid)
+        for seat in [s for s in fx.app.seats.values() if s.bot]:
+            seat.ready = False
+        fx.loop.advance(TableApp.COUNTDOWN)
+        self.assertEqual(conn.names()[-1], "cancelStart")
+        credits = fx.account.credits
+        chips = next(s for s in fx.app.seats.values() if s.idu == uid).chips
+        self.assertTrue(fx.app.kick(PLAYER))
+        self.assertEqual(conn.names()[-1], "aruncaAfara")
+        fx.loop.advance(1)
+        self.assertTrue(conn.closed)
+        self.assertEqual(fx.account.credits, credits + chips)
 
 
 class TableSoakTest(unittest.TestCase):
@@ -247,9 +354,9 @@ class TableSoakTest(unittest.TestCase):
         fx = Fixture(policy=bots.simple_bot, seed=23)
         conn, uid = fx.seat_player(chips=1000)
         own = next(s for s in fx.app.seats.values() if s.idu == uid)
-        results = 0
+        results, read = 0, 0
         for _ in range(20000):
-            if results == 40:
+            if results >= 40:
                 break
             hand = fx.app.hand
             if hand is not None and hand.actor == own.loc:
@@ -258,9 +365,10 @@ class TableSoakTest(unittest.TestCase):
                 fx.app.on_call(conn, "changeTurn", [uid, kind, legal.call_amount])
             else:
                 self.assertTrue(fx.loop.run_next())
-            name, args = conn.sent[-1]
-            if name == "showWinner" and args is not getattr(self, "_seen", None):
-                self._seen = args
+            fresh, read = conn.sent[read:], len(conn.sent)
+            for name, args in fresh:
+                if name != "showWinner":
+                    continue
                 results += 1
                 record = args[0]
                 paid = record["winPots"] if record["showCardsAtEnd"] == 0 \

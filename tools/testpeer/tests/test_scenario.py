@@ -93,6 +93,16 @@ class GatewayScenarioTest(PeerTestCase):
                                            "description": "wrong or missing access code"}),
                           ("/1/onStatus", {"code": "Busy"})])
 
+    async def test_remoting_keys_with_record_values(self):
+        self.load_scenario({"remoting": {"getMessages?tip=2": [{"value": ["inbox"]}],
+                                         "getMessages?tip=1&pUid=7": [{"value": ["with 7"]}],
+                                         "getMessages": [{"value": ["other"]}]}})
+        got = []
+        for keys in ({"tip": 2}, {"tip": 1.0, "pUid": 7}, {"tip": 1, "pUid": 8}):
+            body = envelope(("UsersService.getMessages", "/1", strict_array_of_amf3(record(**keys))))
+            got.append(remoting.decode((await self.post("/amfphp/gateway.php", body))[1]).bodies[0].value)
+        self.assertEqual(got, [["inbox"], ["with 7"], ["other"]])
+
 
 def ssl_errors():
     import ssl

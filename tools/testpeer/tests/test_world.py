@@ -32,3 +32,25 @@ class WorldLoadingTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class DemoControlsTest(unittest.TestCase):
+    def test_controls(self):
+        from testpeer.demo import build_world
+        from tests.test_demo_startup import SETTINGS, guest_form
+        w = build_world(SETTINGS)
+        w.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playctl"))
+        account = w.control["account"]
+        self.assertEqual([a["username"] for a in account({})], ["playctl"])
+        changed = account({"username": "playctl", "credits": 100, "trophies": [1, 0, 0, 0, 0, 0, 2], "wheel": 7})
+        self.assertEqual((changed["credits"], changed["trophies"][6], changed["wheel"]), (100, 2, 7))
+        start = w.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playctl", new="0"))
+        self.assertEqual((start["t7"], start["bb"]), ("2", "7"))
+        soon = w.control["tournament"]({"do": "soon", "seconds": 90})
+        self.assertEqual(w.tournaments.get(soon["turnId"]).names[0], soon["name"])
+        bad = [("account", {"username": "nobody"}), ("account", {"username": "playctl", "credits": -1}),
+               ("account", {"username": "playctl", "trophies": [1]}), ("table", {"app": "/holdemv2/c1m1"}),
+               ("tournament", {"do": "later"})]
+        for name, body in bad:
+            with self.subTest(name=name, body=body), self.assertRaises(ValueError):
+                w.control[name](body)

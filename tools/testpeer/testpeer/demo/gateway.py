@@ -3,7 +3,7 @@ presence update. Every reply value is text, as the form encoding carries it."""
 
 from __future__ import annotations
 
-from typing import Mapping
+from typing import Callable, Mapping, Optional
 
 from . import hostcode
 from .accounts import Account, Accounts
@@ -29,10 +29,14 @@ def setting(settings: Mapping[str, str], name: str, default: str = "") -> str:
 
 
 class Gateway:
-    def __init__(self, settings: Mapping[str, str], accounts: Accounts, casino: Casino) -> None:
+    def __init__(self, settings: Mapping[str, str], accounts: Accounts, casino: Casino,
+                 blocked_text: Optional[Callable[[Account], str]] = None,
+                 has_unread: Optional[Callable[[Account], bool]] = None) -> None:
         self._settings = settings
         self._accounts = accounts
         self._casino = casino
+        self._blocked_text = blocked_text or (lambda account: "")
+        self._has_unread = has_unread or (lambda account: False)
 
     def handlers(self) -> dict:
         return {
@@ -56,7 +60,7 @@ class Gateway:
         if account is None:
             # A new guest, or an account this run of the peer has not seen yet.
             account = self._accounts.create(name, password)
-        elif not account.password_matches(password):
+        elif account.bot or not account.password_matches(password):
             return self._reply(lang, name, None, new=False, password="", bonus=0)
         bonus = self._accounts.claim_daily_bonus(account)
         new = created and str(form.get("userNou", "0")) == "1"
@@ -108,13 +112,7 @@ class Gateway:
         if new and password:
             reply["parola"] = password
         if account is not None:
-            reply.update({
-                "credits": str(account.credits),
-                "creditsazi": str(account.credits_today),
-                "nj": str(account.games),
-                "bw": str(account.biggest_win),
-                "userid": str(account.user_id),
-            })
+            reply.update(self._account_keys(account))
         else:
             reply.update({"credits": "0", "creditsazi": "0", "nj": "0", "bw": "0", "userid": "0"})
         host = setting(self._settings, "defaultGameHost")
@@ -125,6 +123,29 @@ class Gateway:
         else:
             reply["ndd2"] = "0"
         return reply
+
+    def _account_keys(self, account: Account) -> dict:
+        """What the reply says of the account itself."""
+        keys = {
+            "credits": str(account.credits),
+            "creditsazi": str(account.credits_today),
+            "nj": str(account.games),
+            "bw": str(account.biggest_win),
+            "userid": str(account.user_id),
+            "blocked_users": self._blocked_text(account),
+            "areEmail": account.email or "-1",
+            "stamp": str(account.stamp),
+            "uchange": "1" if account.name_chosen else "0",
+            "fromFacebook": "1" if account.social_id else "0",
+            "facebookId": str(account.social_id),
+            "thumb": account.thumb,
+            "bb": str(self._accounts.wheel_state(account)),
+            "premium": "1" if account.premium else "0",
+            "newmessages": "1" if self._has_unread(account) else "0",
+            "rezturn": account.tour_results,
+        }
+        keys.update({f"t{n}": str(count) for n, count in enumerate(account.trophies, start=1)})
+        return keys
 
     # -- /php/poker/getrooms.php ---------------------------------------------------------------
 

@@ -34,6 +34,23 @@ class Deck:
         dealt, self._cards = self._cards[:n], self._cards[n:]
         return dealt
 
+    @classmethod
+    def stacked(cls, order: Sequence[int], hole: dict, board: Sequence[Card],
+                rng: Optional[random.Random] = None) -> "Deck":
+        """A deck that deals the given hole cards to the given seats and the given board, in
+        the order a hand deals: one card a seat twice round from `order[0]`, then a burn and
+        the flop, a burn and the turn, a burn and the river. Other cards come shuffled."""
+        deck = cls(rng)
+        fixed = {c for cards in hole.values() for c in cards} | set(board)
+        rest = [c for c in deck._cards if c not in fixed]
+        cards = []
+        for round_ in range(2):
+            cards += [hole[loc][round_] if loc in hole else rest.pop() for loc in order]
+        for street in (board[:3], board[3:4], board[4:5]):
+            cards += [rest.pop()] + list(street)
+        deck._cards = cards + rest
+        return deck
+
 
 # ---------------------------------------------------------------------------------------------
 # Hand ranking
@@ -450,7 +467,9 @@ class Hand:
             raise IllegalAction("the hand is not over")
         returned: dict[int, int] = {}
         ranked = sorted(self.players, key=lambda p: p.committed, reverse=True)
-        if ranked[0].committed > ranked[1].committed:
+        # An uncalled bet goes back, except to a player who folded (left the table out of
+        # turn): his chips stay in the pot.
+        if ranked[0].committed > ranked[1].committed and not ranked[0].folded:
             back = ranked[0].committed - ranked[1].committed
             ranked[0].committed -= back
             ranked[0].stack += back

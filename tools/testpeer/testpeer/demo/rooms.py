@@ -97,6 +97,9 @@ class Casino:
     def players_online(self) -> int:
         return sum(len(t.seated) for t in self._tables.values())
 
+    def is_seated(self, name: str) -> bool:
+        return any(name in t.seated for t in self._tables.values())
+
     def watch(self, room: int, callback: Callable[[TableInfo], None]) -> None:
         self._watchers.setdefault(room, []).append(callback)
 
