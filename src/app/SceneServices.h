@@ -33,7 +33,6 @@ public:
 
     // `cleanVars`: the reset of the per-visit state.
     void cleanVars();
-    bool soundSprite() const { return spritePath_; }
 
     // LifecycleHost.
     void advertActivated() override;

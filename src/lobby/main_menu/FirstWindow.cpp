@@ -15,7 +15,6 @@
 #include "lobby/trophies/TrophyRoom.h"
 #include "lobby/tutorial/Tutorial.h"
 #include "lobby/wheel/BonusWheel.h"
-#include "platform/Log.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/pictures/PictureLoader.h"
@@ -29,8 +28,6 @@ using platform::Value;
 namespace theme = app::ui::theme;
 
 namespace {
-
-constexpr const char* kLog = "menu";
 
 struct Place {
     const char* name;
