@@ -16,7 +16,7 @@
 #include "lobby/rooms/RoomsLobby.h"
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/tutorial/Tutorial.h"
-#include "lobby/wheel/BonusWheel.h"
+#include "lobby/wheel/WheelScreen.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/device/FakeDeviceServices.h"

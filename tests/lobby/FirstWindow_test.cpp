@@ -17,7 +17,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/trophies/TrophyRoom.h"
 #include "lobby/tutorial/Tutorial.h"
-#include "lobby/wheel/BonusWheel.h"
+#include "lobby/wheel/WheelScreen.h"
 #include "services/account/AccountWindows.h"
 #include "services/shop/Shop.h"
 #include "table/connection/TableConnection.h"
@@ -67,8 +67,8 @@ struct RecordingTrophies : TrophyRoom {
     void addTrophyRoom() override { calls.push_back("addTrophyRoom"); }
     Calls& calls;
 };
-struct RecordingWheel : BonusWheel {
-    RecordingWheel(app::WindowKit& k, Calls& c) : BonusWheel(k), calls(c) {}
+struct RecordingWheel : WheelScreen {
+    RecordingWheel(app::WindowKit& k, Calls& c) : WheelScreen(k), calls(c) {}
     void addRoata() override { calls.push_back("addRoata"); }
     Calls& calls;
 };
@@ -128,7 +128,7 @@ protected:
     std::unique_ptr<services::AccountWindows> account;
     std::unique_ptr<Tutorial> tutorial;
     std::unique_ptr<TrophyRoom> trophies;
-    std::unique_ptr<BonusWheel> wheel;
+    std::unique_ptr<WheelScreen> wheel;
 };
 
 TEST_F(FirstWindowTest, EveryButtonCallsItsScreen) {

@@ -10,7 +10,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/trophies/TrophyRoom.h"
 #include "lobby/tutorial/Tutorial.h"
-#include "lobby/wheel/BonusWheel.h"
+#include "lobby/wheel/WheelScreen.h"
 #include "platform/rtmp/RtmpUrl.h"
 #include "services/OnlineServices.h"
 #include "services/account/AccountWindows.h"
@@ -83,7 +83,7 @@ void Client::makeScreens() {
     people_ = std::make_unique<People>(kit, *tableScreen_);
     profile_ = std::make_unique<Profile>(kit);
     trophies_ = std::make_unique<TrophyRoom>(kit);
-    wheel_ = std::make_unique<BonusWheel>(kit);
+    wheel_ = std::make_unique<WheelScreen>(kit);
     tutorial_ = std::make_unique<Tutorial>(kit);
     account_ = std::make_unique<services::AccountWindows>(kit);
     menu_ = std::make_unique<MainMenu>(kit, MainMenuScreens{*rooms_, *profile_, *tournaments_, *people_, online_->shop(),

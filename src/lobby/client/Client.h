@@ -38,7 +38,7 @@ class TournamentConnection;
 
 namespace lobby {
 
-class BonusWheel;
+class WheelScreen;
 class LobbyConnection;
 class MainMenu;
 class People;
@@ -84,7 +84,7 @@ public:
     Tournaments& tournaments() { return *tournaments_; }
     People& people() { return *people_; }
     Profile& profile() { return *profile_; }
-    BonusWheel& wheel() { return *wheel_; }
+    WheelScreen& wheel() { return *wheel_; }
     Tutorial& tutorial() { return *tutorial_; }
     services::AccountWindows& account() { return *account_; }
 
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<People> people_;
     std::unique_ptr<Profile> profile_;
     std::unique_ptr<TrophyRoom> trophies_;
-    std::unique_ptr<BonusWheel> wheel_;
+    std::unique_ptr<WheelScreen> wheel_;
     std::unique_ptr<Tutorial> tutorial_;
     std::unique_ptr<services::AccountWindows> account_;
     std::unique_ptr<MainMenu> menu_;

@@ -14,7 +14,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/trophies/TrophyRoom.h"
 #include "lobby/tutorial/Tutorial.h"
-#include "lobby/wheel/BonusWheel.h"
+#include "lobby/wheel/WheelScreen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
 #include "platform/pictures/PictureLoader.h"

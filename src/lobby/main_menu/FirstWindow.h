@@ -27,7 +27,7 @@ class Shop;
 
 namespace lobby {
 
-class BonusWheel;
+class WheelScreen;
 class People;
 class Profile;
 class RoomsLobby;
@@ -45,7 +45,7 @@ struct MainMenuScreens {
     services::AccountWindows& account;
     Tutorial& tutorial;
     TrophyRoom& trophies;
-    BonusWheel& wheel;
+    WheelScreen& wheel;
 };
 
 class FirstWindow : public app::Window {

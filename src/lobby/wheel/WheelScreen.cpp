@@ -1,10 +1,10 @@
-#include "lobby/wheel/BonusWheel.h"
+#include "lobby/wheel/WheelScreen.h"
 
 #include "app/NamedCall.h"
 
 namespace lobby {
 
-BonusWheel::BonusWheel(app::WindowKit& kit)
+WheelScreen::WheelScreen(app::WindowKit& kit)
     : roataWin(kit.windows(), BonusWheelWindow::kRules),
       sendAway_(kit.windows(), {3, "send the bonus wheel away", [this] { return roataWin.shown() && roataWin->visible(); },
                                 [this] {
@@ -12,6 +12,6 @@ BonusWheel::BonusWheel(app::WindowKit& kit)
                                     return app::BackStep::Done;
                                 }}) {}
 
-void BonusWheel::addRoata() { app::reportNotBuilt("addRoata"); }
+void WheelScreen::addRoata() { app::reportNotBuilt("addRoata"); }
 
 }  // namespace lobby

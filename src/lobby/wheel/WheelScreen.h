@@ -1,6 +1,7 @@
 // The bonus wheel `roataWin`: its rules, the back row that sends it away and its opener
 // `addRoata`, which the main menu's bonus button and a rewarded advert's reward use
-// (services::BonusWheelPort). The window is built here; its slide-out already is.
+// (services::BonusWheelPort). The window is built here (its slide-out already is); the
+// wheel's sectors, stop windows and spin are its rules in BonusWheel.h.
 #pragma once
 
 #include "app/windows/WindowKit.h"
@@ -17,9 +18,9 @@ public:
     void hidethis() { kit().slideOut(self()); }
 };
 
-class BonusWheel : public services::BonusWheelPort {
+class WheelScreen : public services::BonusWheelPort {
 public:
-    explicit BonusWheel(app::WindowKit& kit);
+    explicit WheelScreen(app::WindowKit& kit);
 
     bool shown() const override { return roataWin && roataWin->onStage() && roataWin->visible(); }
     void addRoata() override;
