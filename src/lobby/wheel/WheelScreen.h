@@ -1,7 +1,7 @@
-// The bonus wheel `roataWin`: its rules, the back row that sends it away and its opener
-// `addRoata`, which the main menu's bonus button and a rewarded advert's reward use
-// (services::BonusWheelPort). The window is built here (its slide-out already is); the
-// wheel's sectors, stop windows and spin are its rules in BonusWheel.h.
+// The bonus wheel's window `roataWin` with its closing rule, the back row that sends it away,
+// and its opener `addRoata`, which the main menu's bonus button and a rewarded advert's
+// reward use (services::BonusWheelPort). The window is built here (its slide-out already is);
+// the wheel's sectors, stop windows and spin are in BonusWheel.h.
 #pragma once
 
 #include "app/windows/WindowKit.h"
