@@ -27,7 +27,7 @@ struct QuietScene final : services::StartupScene {
     std::string statusText() const override { return status; }
     void setStatus(const std::string& html) override { status = html; }
     void showExitButton() override {}
-    void addInformationWin(const services::InformationMessage&) override {}
+    void addInformationWin(const app::informationMessage&) override {}
     void closeInformationWin() override {}
     void cleanVars() override {}
     void cleanWindows() override {}
@@ -43,13 +43,33 @@ struct QuietScene final : services::StartupScene {
 struct QuietMenu final : services::MainMenuPort {
     bool shown() const override { return on; }
     bool visibleNow() const override { return on; }
+    bool onScene() const override { return on; }
     void remove() override { on = false; }
     void hide() override {}
-    void build(const services::StartupFields&, const platform::Value&) override { on = true; }
-    void refresh(const services::StartupFields&, const platform::Value&) override {}
+    void show() override {}
+    void build(const platform::Value&) override { on = true; }
+    void refresh(const platform::Value&) override {}
     bool noticeHidden() const override { return true; }
     void pressBonus() override {}
+    void showRewardUnavailable() override {}
     bool on = false;
+};
+
+struct QuietWindows final : services::ProfilePort, services::AccountPort {
+    void loadProfilPage() override {}
+    bool profileShown() const override { return false; }
+    void refreshProfilePage() override {}
+    void addLoginWin(const std::string&) override {}
+    void addEmailWin() override {}
+};
+
+struct QuietOnline final : services::OnlinePort {
+    void pushInit() override {}
+    void initInfoReclama() override {}
+    void reloadInventory() override {}
+    void setAlias(const std::string&, double, const std::string&) override {}
+    void StoreKitExample() override {}
+    void showBanner() override {}
 };
 
 }  // namespace
@@ -64,18 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::FakeCredentialStore credentials;
     QuietScene scene;
     QuietMenu menu;
-    services::LaterWindows windows;
-    services::OnlineHooks online;
-    services::StartupFields fields;
-    services::StartupConfig config;
+    QuietWindows windows;
+    QuietOnline online;
+    app::SceneState state;
+    app::StartActionState start;
+    app::AppConfig config;
     config.defaultGameHost = "game.test";
     config.hostLetterTable = "qwzrtxmpvk";
-    services::StartupFlow flow(fields, {scene, menu, windows, online}, config, clock, gateway,
-                               store.open("tolvarinec2"), credentials);
+    services::StartupFlow flow(state, start, config, {scene, menu, windows, windows, online},
+                               {clock, gateway, store.open("tolvarinec2"), credentials});
     platform::Value record = platform::Value::object({{"dt", decoded.data->toValue()}, {"fromCache", false}});
-    fields.nav.NEXT_STEP = "mobilinit";
+    state.navigation.NEXT_STEP = "mobilinit";
     flow.completeHandler1Frame(record);  // full mode
     flow.completeHandler1Frame(record);  // refresh mode
-    if (fields.lists.langs.size() != static_cast<std::size_t>(services::kLangSlots)) std::abort();
+    if (state.lists.langs.size() != static_cast<std::size_t>(app::kLangCount)) std::abort();
     return 0;
 }

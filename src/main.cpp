@@ -1,5 +1,5 @@
-// The poker client: reads the switches and the settings, builds the runtime, lets the
-// application build its root and runs the frame loop.
+// The poker client: reads the switches and the settings, builds the runtime and the desktop's
+// platform services, builds the client on them and runs the frame loop.
 //   --headless          no window (and no video driver needed)
 //   --frames N          run N frames, then exit
 //   --screenshot FILE   write the last frame as PNG on exit
@@ -11,13 +11,20 @@
 #include <optional>
 #include <string>
 
-#include "lobby/startup/ClientStartup.h"
-#include "services/OnlineServices.h"
+#include "lobby/client/Client.h"
 #include "platform/Log.h"
-#include "platform/RootBuilder.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
+#include "platform/device/DesktopDeviceServices.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/DesktopSoundPlayer.h"
+#include "platform/net/CurlHttpClient.h"
 #include "platform/render/Window.h"
+#include "platform/standins/LocalAdMediation.h"
+#include "platform/standins/LocalPushProvider.h"
+#include "platform/standins/SandboxBilling.h"
+#include "platform/standins/Vibrator.h"
+#include "platform/store/SqliteLocalStore.h"
 
 namespace {
 
@@ -88,6 +95,36 @@ std::string defaultSettingsPath() {
     return "settings/local.ini";
 }
 
+// The desktop's stand-ins for the phone's services, made once for the run.
+struct DesktopPlatform {
+    DesktopPlatform(platform::Runtime& runtime, const platform::Settings& settings)
+        : device({runtime.stage().stageWidth(), runtime.stage().stageHeight()}, settings, runtime.clock()),
+          credentials(platform::makeCredentialStore()),
+          // Headless runs stay off the sound device; a device that does not open plays muted.
+          audio(runtime.headless() ? std::make_unique<platform::MutedAudioOutput>() : platform::openAudioOutput()),
+          sounds(*audio),
+          http(platform::CurlHttpClient::optionsFrom(settings)),
+          ads(settings),
+          billing(settings, runtime.clock()) {}
+
+    lobby::ClientPlatform client(platform::Runtime& runtime, const platform::Settings& settings) {
+        // The desktop reports its own maker, so the sounds take the file path (no sprite player).
+        return {runtime, settings, device, vibrator, store, *credentials, http, ads, billing, push,
+                app::SoundPlayers{nullptr, &sounds, settings.getPath("assetDir")}, {}};
+    }
+
+    platform::DesktopDeviceServices device;
+    platform::DesktopVibrator vibrator;
+    platform::SqliteLocalStore store;
+    std::unique_ptr<platform::CredentialStore> credentials;
+    std::unique_ptr<platform::AudioOutput> audio;
+    platform::DesktopSoundPlayer sounds;
+    platform::CurlHttpClient http;
+    platform::LocalAdMediation ads;
+    platform::SandboxBilling billing;
+    platform::LocalPushProvider push;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,8 +163,9 @@ int main(int argc, char** argv) {
         platform::log::error("main", "no window: " + error + " (try --headless)");
         return 1;
     }
-    lobby::registerClientStartup(services::registerOnlineServices(settings, runtime.clock()));
-    platform::buildRoot(runtime, settings);
+    DesktopPlatform desktop(runtime, settings);
+    runtime.addPoller([&desktop] { desktop.audio->poll(); });
+    auto client = lobby::buildClient(desktop.client(runtime, settings));
     runtime.run(switches->frames);
     if (!switches->screenshot.empty() && !runtime.saveScreenshot(switches->screenshot, &error)) {
         platform::log::error("main", "screenshot " + switches->screenshot + ": " + error);

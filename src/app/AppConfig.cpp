@@ -25,6 +25,9 @@ AppConfig AppConfig::fromSettings(const platform::Settings& s) {
     c.PLAY_APP_ID = s.get("PLAY_APP_ID");
     c.APPLE_APP_ID = s.get("APPLE_APP_ID");
     c.APP_STORE_BASE_URI = s.get("APP_STORE_BASE_URI");
+    c.bannerLinkCodes = s.get("bannerLinkCodes");
+    c.socialAppScheme = s.get("socialAppScheme");
+    c.socialPageId = s.get("socialPageId");
     c.debugAccounts = s.getList("debugAccounts");
     c.debugBuild = s.getBool("debugBuild", false);
     c.servicesAddress = "https://" + c.servicesHost + "/amfphp/gateway.php";

@@ -30,6 +30,8 @@ struct AppConfig {
     std::string serviceAccessCode, lobbyAccessCode, tableAuthCode;
     std::string pushAppId, adMediationAppKey, storePublicKey;
     std::string PLAY_APP_ID, APPLE_APP_ID, APP_STORE_BASE_URI;
+    // The main menu's banner link codes ("aa,bb,cc,dd") and the social network page.
+    std::string bannerLinkCodes, socialAppScheme, socialPageId;
     std::vector<std::string> debugAccounts;
     // Desktop testing: the scene keeps its design size (no screen fitting).
     bool debugBuild = false;

@@ -2,10 +2,13 @@
 
 #include <exception>
 
+#include "app/AdvertObject.h"
+#include "app/MouseEventClass.h"
 #include "app/NamedCall.h"
 #include "app/Scene.h"
 #include "app/ScreenFit.h"
 #include "app/Timers.h"
+#include "app/ui/Panel.h"
 #include "platform/Log.h"
 #include "platform/display/Stage.h"
 
@@ -19,36 +22,31 @@ platform::DisplayObjectPtr standIn(const char* name) {
     return node;
 }
 
-const platform::MethodTable<AppRoot>& rootMethods() {
-    static const platform::MethodTable<AppRoot> table(
-        "appRoot", {
-                       {"doRefreshAfterAd", &AppRoot::doRefreshAfterAd},
-                   });
-    return table;
-}
-
 }  // namespace
 
-std::shared_ptr<AppRoot> AppRoot::create(AppEnvironment env, AppHooks hooks) {
-    SceneHooks sceneHooks = std::move(hooks.scene);
-    std::shared_ptr<AppRoot> root(new AppRoot(env, std::move(hooks.root)));
-    root->backUI = std::make_shared<platform::Sprite>();
+std::shared_ptr<AppRoot> AppRoot::create(AppEnvironment env) {
+    std::shared_ptr<AppRoot> root(new AppRoot(env));
+    root->backUI = ui::makeArea(kDesignWidth, kDesignHeight, 0x0b3d2e);
     root->backUI->setName("backUI");
-    root->backUI->graphics().beginFill(0x0b3d2e);
-    root->backUI->graphics().drawRect(0, 0, kDesignWidth, kDesignHeight);
-    root->backUI->graphics().endFill();
     root->addChild(root->backUI);
-    root->scena_ = std::make_shared<Scene>(std::move(env), std::move(sceneHooks), root);
+    root->scena_ = std::make_shared<Scene>(std::move(env), root, root->config_);
     root->scena_->buildLayout();
     root->addChild(root->scena_);
-    root->lll = root->hooks_.makeAdvertObject ? root->hooks_.makeAdvertObject(*root) : standIn("lll");
-    if (root->lll) root->addChild(root->lll);
+    // A plain advert object stands in until the online services give theirs.
+    auto advert = std::make_shared<AdvertObject>();
+    advert->setName("lll");
+    root->setAdvertObject(advert);
     return root;
 }
 
-AppRoot::AppRoot(AppEnvironment env, RootHooks hooks)
-    : env_(std::move(env)), hooks_(std::move(hooks)), config_(AppConfig::fromSettings(env_.settings)) {
+AppRoot::AppRoot(AppEnvironment env) : env_(std::move(env)), config_(AppConfig::fromSettings(env_.settings)) {
     setName("appRoot");
+}
+
+void AppRoot::setAdvertObject(std::shared_ptr<AdvertObject> advert) {
+    if (lll) lll->removeFromParent();
+    lll = std::move(advert);
+    if (lll) addChild(lll);
 }
 
 AppRoot::~AppRoot() {
@@ -60,45 +58,63 @@ AppRoot::~AppRoot() {
 void AppRoot::start() {
     if (started_) return;
     started_ = true;
+    takeTheScreen();
+    timer_ = std::make_shared<Timers>(env_.timers);
+    addChild(timer_);
+    rememberTheSceneLayout();
+    // The queues: the pass on every frame of the root, the tick every 100 ms.
+    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) { handlethread(); });
+    interval = env_.timers.repeat(DeferredQueue::kTickMs, [this] { handleinterval(); });
+    startFitting();
+    if (lll) lll->setVisible(false);  // the advert object stays hidden
+    resetStartAction();
+    if (!pC) pC = standIn("pC");
+    addChild(pC);
+    // The loading overlay at once, the start action in 3000 ms.
+    scena_->showLoading();
+    startActionSoon(kStartActionMs);
+    setUpBilling();
+    startMouseUpRegistry();
+    copyStoreLinks();
+    // Then the scene's first frame script.
+    scena_->firstFrame();
+    platform::log::info("app", std::string("scene started, loading overlay ") +
+                                   (scena_->windows.loading && scena_->windows.loading->onStage() ? "shown" : "hidden") +
+                                   ", start action armed");
+}
 
-    // 2. The full-screen service gets the stage; the screen size is read once.
+// The full-screen service gets the stage; the screen size is read once.
+void AppRoot::takeTheScreen() {
     if (auto* st = stage()) env_.device.setFullScreenStage(st->self());
     auto screen = env_.device.screenSize();
     fitting.RealWidth = screen.width;
     fitting.RealHeight = screen.height;
     alignToStage();
+}
 
-    // 3. The slot timers.
-    timer_ = std::make_shared<Timers>(env_.timers, std::static_pointer_cast<AppRoot>(self()));
-    addChild(timer_);
-
-    // 4. The scene as laid out.
+// The scene as laid out, no device key, and the design size until fitting says otherwise.
+void AppRoot::rememberTheSceneLayout() {
     fitting.scenaw = scena_->width();
     fitting.scenah = scena_->height();
     fitting.scenax = scena_->x();
     fitting.scenay = scena_->y();
-
-    // 5.
     startState.iHaveUniqueId = false;
     startState.UniqueId.clear();
     fitting.currentX = 0;
     fitting.currentY = 0;
     fitting.currentWidth = 960;
     fitting.currentHeight = 640;
+}
 
-    // 6. The queues: the pass on every frame of the root, the tick every 100 ms.
-    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) { handlethread(); });
-    interval = env_.timers.repeat(DeferredQueue::kTickMs, [this] { handleinterval(); });
-
-    // 7.
+// Fitting starts afresh, with the root's background hidden under the scene's, and follows
+// every resize of the screen.
+void AppRoot::startFitting() {
     fitting.nuMaiFacResize = false;
     fitting.offSetX = 0;
     fitting.offSetY = 0;
     backUI->setVisible(false);
     fitting.backUIx = backUI->x();
     fitting.backUIy = backUI->y();
-
-    // 8. Resize events of the screen.
     if (auto* st = stage()) {
         resizeSource_ = st;
         resizeListener_ = st->addEventListener(platform::events::kResize, [this](platform::Event&) {
@@ -107,57 +123,47 @@ void AppRoot::start() {
         });
     }
     ResizeStage();
+}
 
-    // 9.
-    if (lll) lll->setVisible(false);
-
-    // 10. The start-action state.
+void AppRoot::resetStartAction() {
     startState.startRetrys = 0;
     startState.STARTED = false;
     startState.gotLogin = false;
     startState.playId = "-1";
     startState.playName = "-1";
+}
 
-    // 11. The push object.
-    pC = hooks_.makePushObject ? hooks_.makePushObject(*this) : standIn("pC");
-    if (pC) addChild(pC);
-
-    // 12.-13. The loading overlay at once, the start action in 3000 ms.
-    scena_->showLoading();
-    startActionSoon(kStartActionMs);
-
-    // 14. Billing.
+// The products and their default prices; vibration asked for once (a failure only means none).
+void AppRoot::setUpBilling() {
     billing.pachet = config_.products;
     billing.productPrice = config_.defaultPrices;
     billing.storePublicKey = config_.storePublicKey;
     billing.storeInitialized = false;
-
-    // 15. Vibration: a failure only means no vibration.
     try {
         (void)env_.vibrator.supported();
     } catch (const std::exception& e) {
         platform::log::info("app", std::string("vibration unavailable: ") + e.what());
     }
+}
 
-    // 16. The mouse-up registry.
-    mouseEvent = hooks_.makeMouseEvent ? hooks_.makeMouseEvent(*this) : standIn("mouseEvent");
-    if (mouseEvent) {
-        addChild(mouseEvent);
-        if (auto named = std::dynamic_pointer_cast<platform::NamedMethods>(mouseEvent)) named->invoke("initIt", {});
-    }
+// The mouse-up registry, traced for the debug accounts.
+void AppRoot::startMouseUpRegistry() {
+    mouseEvent = std::make_shared<MouseEventClass>();
+    std::weak_ptr<Scene> scene = scena_;
+    mouseEvent->setTrace([scene](const std::string& line) {
+        auto s = scene.lock();
+        if (s && s->isDebugAccount()) platform::log::debug("mouseEvent", line);
+    });
+    addChild(mouseEvent);
+    mouseEvent->initIt();
+}
 
-    // 17. Store links.
+void AppRoot::copyStoreLinks() {
     storeLinks.PLAY_APP_ID = config_.PLAY_APP_ID;
     storeLinks.PLAY_STORE_BASE_URI = config_.PLAY_STORE_BASE_URI;
     storeLinks.PLAY_REVIEW = config_.PLAY_REVIEW;
     storeLinks.APPLE_APP_ID = config_.APPLE_APP_ID;
     storeLinks.APP_STORE_BASE_URI = config_.APP_STORE_BASE_URI;
-
-    // Then the scene's first frame script.
-    scena_->firstFrame();
-    platform::log::info("app", std::string("scene started, loading overlay ") +
-                                   (scena_->windows.loading && scena_->windows.loading->onStage() ? "shown" : "hidden") +
-                                   ", start action armed");
 }
 
 void AppRoot::alignToStage() {
@@ -239,18 +245,7 @@ void AppRoot::startActionSoon(int periodMs) {
 }
 
 void AppRoot::startActionF() {
-    if (hooks_.startActionF) runContained("startActionF", [this] { hooks_.startActionF(*this); });
-}
-
-bool AppRoot::invoke(std::string_view name, const platform::Value& args) {
-    if (rootMethods().tryInvoke(*this, name, args)) return true;
-    auto it = hooks_.methods.find(std::string(name));
-    if (it != hooks_.methods.end()) {
-        it->second(*this, args);
-        return true;
-    }
-    platform::reportUnknownMethod(rootMethods().className(), name);
-    return false;
+    runContained("startActionF", [this] { scena_->links().startup().startActionF(); });
 }
 
 }  // namespace app

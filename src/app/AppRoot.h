@@ -2,7 +2,9 @@
 // configuration, the screen-fitting state and the start-action state, owns the two deferred
 // queues (`threads`, run at most 9 calls a frame while the scene is on the stage and in the
 // foreground; `intervals`, counted down by a 100 ms tick that runs also in the background),
-// and has the children `backUI`, `scena`, `lll`, `timer`, `pC` and `mouseEvent`.
+// and has the children `backUI`, `scena`, `lll`, `timer`, `pC` and `mouseEvent`. The advert
+// object `lll` and the push object `pC` come from the online services; without them plain
+// stand-ins take their places.
 #pragma once
 
 #include <array>
@@ -12,57 +14,31 @@
 
 #include "app/AppConfig.h"
 #include "app/AppEnvironment.h"
-#include "app/AppHooks.h"
 #include "app/DeferredQueue.h"
-#include "platform/NamedMethods.h"
+#include "app/RootState.h"
 #include "platform/Timers.h"
 #include "platform/display/DisplayObjectContainer.h"
 
 namespace app {
 
+class AdvertObject;
+class MouseEventClass;
 class Scene;
 class Timers;
 
-struct ScreenFitting {
-    double RealWidth = 0, RealHeight = 0;
-    double resolutionX = 0, resolutionY = 0;
-    double scenaw = 0, scenah = 0, scenax = 0, scenay = 0;
-    double backUIx = 0, backUIy = 0;
-    double offSetX = 0, offSetY = 0;
-    double currentX = 0, currentY = 0, currentWidth = 960, currentHeight = 640;
-    bool nuMaiFacResize = false;
-};
-
-struct StartActionState {
-    platform::TimerQueue::Id startAction = 0;
-    int startRetrys = 0;
-    bool STARTED = false;
-    bool gotLogin = false;
-    std::string playId = "-1", playName = "-1";
-    bool iHaveUniqueId = false;
-    std::string UniqueId;  // held in memory only
-};
-
-struct BillingState {
-    std::array<std::string, 6> pachet;
-    std::array<std::string, 6> productPrice;
-    std::string storePublicKey;
-    bool storeInitialized = false;
-    platform::Value myPurchases = platform::Value::array();
-};
-
-struct StoreLinks {
-    std::string PLAY_APP_ID, PLAY_STORE_BASE_URI, PLAY_REVIEW, APPLE_APP_ID, APP_STORE_BASE_URI;
-};
-
-class AppRoot : public platform::Sprite, public platform::NamedMethods {
+class AppRoot : public platform::Sprite {
 public:
     static constexpr int kStartActionMs = 3000;
     static constexpr int kStartActionAfterResizeMs = 800;
 
     // Attach the root to the stage, then call start().
-    static std::shared_ptr<AppRoot> create(AppEnvironment env, AppHooks hooks = {});
+    static std::shared_ptr<AppRoot> create(AppEnvironment env);
     ~AppRoot() override;
+
+    // The advert object, attached at once (its set-up needs the queues); the push object,
+    // attached by the start-up. Both before start().
+    void setAdvertObject(std::shared_ptr<AdvertObject> advert);
+    void setPushObject(platform::DisplayObjectPtr push) { pC = std::move(push); }
 
     // The root start-up, then the scene's first frame script.
     void start();
@@ -94,7 +70,7 @@ public:
     void handlethread();
     void handleinterval();
     // Called by the advert object after an interstitial was shown or closed; nothing to do.
-    void doRefreshAfterAd(const platform::Value& = {}) {}
+    void doRefreshAfterAd() {}
 
     // Screen fitting.
     void ResizeStage();
@@ -107,8 +83,6 @@ public:
 
     const AppConfig& config() const { return config_; }
     AppEnvironment& env() { return env_; }
-    // The scene keeps its own hooks (Scene::hooks()).
-    RootHooks& hooks() { return hooks_; }
     DeferredQueue& queue() { return queue_; }
     std::shared_ptr<Scene> scena() const { return scena_; }
     std::shared_ptr<Timers> timer() const { return timer_; }
@@ -118,17 +92,24 @@ public:
     BillingState billing;
     StoreLinks storeLinks;
     platform::SpritePtr backUI;
-    platform::DisplayObjectPtr lll, pC, mouseEvent;
+    std::shared_ptr<AdvertObject> lll;
+    platform::DisplayObjectPtr pC;
+    std::shared_ptr<MouseEventClass> mouseEvent;
     platform::TimerQueue::Id interval = 0;  // the 100 ms tick
 
-    bool invoke(std::string_view name, const platform::Value& args) override;
-
 private:
-    AppRoot(AppEnvironment env, RootHooks hooks);
+    explicit AppRoot(AppEnvironment env);
     void alignToStage();
+    // The steps of the start-up, in their order.
+    void takeTheScreen();
+    void rememberTheSceneLayout();
+    void startFitting();
+    void resetStartAction();
+    void setUpBilling();
+    void startMouseUpRegistry();
+    void copyStoreLinks();
 
     AppEnvironment env_;
-    RootHooks hooks_;
     AppConfig config_;
     DeferredQueue queue_;
     std::shared_ptr<Scene> scena_;

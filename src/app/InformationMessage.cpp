@@ -26,7 +26,7 @@ Value informationMessage::toArgs() const {
 
 informationMessage cannotAccessServersMessage() {
     informationMessage m;
-    m.text = "Cannot access servers. Please check you internet connection.";
+    m.text = kNoServersText;
     m.id = kCannotAccessServersId;
     m.link1 = 0;
     m.link2 = 3;

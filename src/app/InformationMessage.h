@@ -26,6 +26,9 @@ struct informationMessage {
     platform::Value toArgs() const;
 };
 
+// The text the client shows while the servers cannot be reached (on the status line and in
+// the fixed information message).
+inline constexpr const char* kNoServersText = "Cannot access servers. Please check you internet connection.";
 // The fixed message of the start action while the servers cannot be reached: one button
 // ("OK") that restarts the start-up exchange.
 informationMessage cannotAccessServersMessage();

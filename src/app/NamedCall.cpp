@@ -37,6 +37,11 @@ void runContained(std::string_view what, const std::function<void()>& step) {
     }
 }
 
+void reportNotBuilt(std::string_view what) {
+    static std::set<std::string> reported;
+    if (reported.emplace(what).second) platform::log::warning("app", std::string(what) + ": not built yet");
+}
+
 CallOutcome callNamed(platform::NamedMethods& target, std::string_view method, const platform::Value& args,
                       std::string_view where) {
     try {

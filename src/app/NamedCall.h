@@ -21,4 +21,8 @@ CallOutcome callNamed(platform::NamedMethods& target, std::string_view method, c
 // that a failure is logged once and never leaves the frame loop as an exception.
 void runContained(std::string_view what, const std::function<void()>& step);
 
+// A screen or step of a part that is not built yet was asked for: logged once per name, and
+// nothing else happens.
+void reportNotBuilt(std::string_view what);
+
 }  // namespace app

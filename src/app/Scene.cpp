@@ -4,33 +4,41 @@
 
 #include "app/AppRoot.h"
 #include "app/NamedCall.h"
-#include "app/ScreenFit.h"
+#include "app/SceneServices.h"
 #include "app/SceneStore.h"
+#include "app/ScreenFit.h"
+#include "app/back/BackNavigation.h"
+#include "app/ui/Panel.h"
 #include "platform/Log.h"
 
 namespace app {
 
-namespace {
-
-const platform::MethodTable<Scene>& sceneMethods() {
+const platform::MethodTable<Scene>& Scene::methods() {
     static const platform::MethodTable<Scene> table(
         "scena", {
-                     {"remotingStatus", &Scene::remotingStatus},
+                     {"uExitFrame", &Scene::uExitFrameStep},
+                     {WindowAnimator::kDropInStep, &Scene::dropInStep},
+                     {WindowAnimator::kSlideOutStep, &Scene::slideOutStep},
+                     {LoadingOverlay::kHideStep, &Scene::hideLoadingStep},
                  });
     return table;
 }
 
+namespace {
+
 platform::SpritePtr drawnBox(const std::string& name, double x, double y, double w, double h, std::uint32_t rgb) {
-    auto box = std::make_shared<platform::Sprite>();
+    auto box = ui::makeArea(w, h, rgb);
     box->setName(name);
-    box->graphics().beginFill(rgb);
-    box->graphics().drawRect(0, 0, w, h);
-    box->graphics().endFill();
     box->setPosition(x, y);
     return box;
 }
 
 }  // namespace
+
+const std::string& Lists::lang(int i) const {
+    static const std::string none;
+    return i >= 0 && i < static_cast<int>(langs.size()) ? langs[static_cast<std::size_t>(i)] : none;
+}
 
 const std::vector<std::string>& emoticonCodes() {
     static const std::vector<std::string> codes = {":)",   ":))",  ":(",  ":((",    ":|",    ":star",    ":*",
@@ -39,11 +47,12 @@ const std::vector<std::string>& emoticonCodes() {
     return codes;
 }
 
-Scene::Scene(AppEnvironment env, SceneHooks hooks, std::weak_ptr<AppRoot> root)
-    : env_(std::move(env)), hooks_(std::move(hooks)), root_(std::move(root)) {
+Scene::Scene(AppEnvironment env, std::weak_ptr<AppRoot> root, const AppConfig& config)
+    : env_(std::move(env)), root_(std::move(root)), config_(config) {
     setName("scena");
     addFrame();
     addFrame();
+    services_ = std::make_unique<SceneServices>(*this, env_.sounds);
 }
 
 Scene::~Scene() {
@@ -51,9 +60,14 @@ Scene::~Scene() {
     if (checkIfEverythingOKAtFirstStartInt) env_.timers.cancel(checkIfEverythingOKAtFirstStartInt);
 }
 
+Lifecycle& Scene::lifecycle() { return services_->lifecycle(); }
+SoundEffects& Scene::sounds() { return services_->sounds(); }
+FrameTweens& Scene::tweens() { return services_->tweens(); }
+WindowAnimator& Scene::windowAnimator() { return services_->animator(); }
+LoadingOverlay& Scene::loading() { return services_->loading(); }
+
 void Scene::buildLayout() {
     if (backUI) return;
-    // Stand-ins for the drawn layout until the windows are built in code.
     backUI = drawnBox("backUI", 0, 0, kDesignWidth, kDesignHeight, 0x0b3d2e);
     // The back button in the top-left corner, the settings button in the top-right one.
     uexit = drawnBox("uexit", 10, 10, 48, 48, 0x553333);
@@ -76,73 +90,65 @@ void Scene::buildLayout() {
 }
 
 void Scene::firstFrame() {
-    // 1. The remoting connection; its events go to remotingStatus.
-    if (hooks_.makeRemoting) connections.rs = hooks_.makeRemoting(*this);
+    // The window animations queue one step a frame under the scene (after the root's pass).
+    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) { windowAnimator().onFrame(); });
+    setDefaults();
+    // From now on the deferred-call queue runs.
+    flags.activeWindow = true;
+    if (platform::Stage* stage = this->stage()) lifecycle().start(*stage, *this);
+    else platform::log::warning("scene", "lifecycle listeners need the scene on the stage");
+    env_.device.setNetworkChangeHandler([this] { lifecycle().onNetworkChange(); });
+    sounds().initu();
+    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) {
+        if (!secondFrameDone_) runContained("second frame script", [this] { secondFrame(); });
+        onFrameActions();
+    });
+    adTime = static_cast<double>(static_cast<long long>(env_.clock.epochMs() / 1000));
+    startPeriodicChecks();
+    listenToCornerButtons();
+}
 
-    // 2. Defaults (the field groups start with them), the unconnected connections, the
-    // emoticons and the start-up request address.
-    if (hooks_.makeLobbyConnection) connections.nc = hooks_.makeLobbyConnection(*this);
-    if (hooks_.makeTableConnection) connections.mnc = hooks_.makeTableConnection(*this);
+// The defaults (the state groups start with them), the emoticons, the start-up address, the
+// local store, the texts and the values of this run.
+void Scene::setDefaults() {
     lists.emoticons = emoticonCodes();
-    auto root = appRoot();
-    std::string servicesHost = root ? root->config().servicesHost : env_.settings.get("servicesHost");
-    requestURL1 = "https://" + servicesHost + "/gatewaypoker.php?rand=";
-
-    // 3. The local store.
+    requestURL1 = "https://" + config_.servicesHost + "/gatewaypoker.php?rand=";
     shO = env_.store.open(kStoreName);
     scene_store::load(*this);
-
-    // 4. Texts and the per-run values.
     lists.langs.assign(kLangCount, std::string());
-    balances.credits = 0.1;
+    balances.credits = kCreditsNotLoaded;
     nolangs = 0;
     flags.cancelAnyReconnect = true;
     table.tourId = -1;
     table.userNcType = "2";
-    {
-        std::random_device device;
-        std::uniform_int_distribution<int> draw(0, 100000);
-        table.tourNcIdent = draw(device);
-    }
-
-    // 5. Launch parameters; they are written into HTML later, so only whole hours pass.
+    std::random_device device;
+    table.tourNcIdent = std::uniform_int_distribution<int>(0, 100000)(device);
+    // Launch parameters; they are written into HTML later, so only whole hours pass.
     auto param = [&](const char* name) {
         auto it = env_.launchParameters.find(name);
         return it == env_.launchParameters.end() ? 0 : scene_store::wholeHour(it->second);
     };
     table.oradestart = param("oradestart");
     table.oradeinchidere = param("oradeinchidere");
+}
 
-    // 6. From now on the deferred-call queue runs.
-    flags.activeWindow = true;
-
-    // 7.-9. Lifecycle listeners, sound, tweens.
-    if (hooks_.registerLifecycle) hooks_.registerLifecycle(*this);
-    if (hooks_.initu) hooks_.initu(*this);
-    if (hooks_.makeTweens) hooks_.makeTweens(*this);
-    addEventListener(platform::events::kEnterFrame, [this](platform::Event&) {
-        if (!secondFrameDone_) runContained("second frame script", [this] { secondFrame(); });
-        onFrameActions();
-    });
-
-    // 10. The advert moment.
-    adTime = static_cast<double>(static_cast<long long>(env_.clock.epochMs() / 1000));
-
-    // 11. The service-call queue retry and the first-start check.
+// The service-call queue retry and the first-start check, every 5000 ms.
+void Scene::startPeriodicChecks() {
     checkCallsToPHPInt = env_.timers.repeat(5000, [this] {
-        if (hooks_.checkCallsToPHP) runContained("checkCallsToPHP", [this] { hooks_.checkCallsToPHP(*this); });
+        runContained("checkCallsToPHP", [this] { links_.callQueue().checkCallsToPHP(); });
     });
     checkIfEverythingOKAtFirstStartInt = env_.timers.repeat(5000, [this] {
-        if (hooks_.checkIfEverythingOKAtFirstStart)
-            runContained("checkIfEverythingOKAtFirstStart", [this] { hooks_.checkIfEverythingOKAtFirstStart(*this); });
+        runContained("checkIfEverythingOKAtFirstStart", [this] { lifecycle().checkIfEverythingOKAtFirstStart(); });
     });
+}
 
-    // 12. The corner buttons.
-    uexit->addEventListener(platform::events::kClick, [this](platform::Event& e) {
-        if (hooks_.uexitFunc) runContained("uexitFunc", [&] { hooks_.uexitFunc(*this, e); });
+// The back button acts on the next queue run; the settings button opens its popup at once.
+void Scene::listenToCornerButtons() {
+    uexit->addEventListener(platform::events::kClick, [this](platform::Event&) {
+        if (auto root = appRoot()) root->addthread(self(), "uExitFrame");
     });
-    but_sound->addEventListener(platform::events::kClick, [this](platform::Event& e) {
-        if (hooks_.settingsFunc) runContained("settingsFunc", [&] { hooks_.settingsFunc(*this, e); });
+    but_sound->addEventListener(platform::events::kClick, [this](platform::Event&) {
+        runContained("settingsFunc", [this] { settingsFunc(); });
     });
     fps = std::make_shared<platform::TextField>();
     fps->setName("fps");
@@ -154,65 +160,67 @@ void Scene::firstFrame() {
     fps->setDefaultTextFormat(fpsFormat);
     fps->setMouseEnabled(false);
     fpsFrames = 0;
-
-    // 13. The responder of the paced table calls; the room-lobby state.
-    connections.respondHandler.result = [](const platform::Value&) {};
-    connections.respondHandler.fault = [this](const platform::Value&) { statInfo->setText("Error 031"); };
-    if (hooks_.clearRoomLobby) hooks_.clearRoomLobby(*this);
 }
 
 void Scene::secondFrame() {
     secondFrameDone_ = true;
-    if (hooks_.buildTableCallbacks) hooks_.buildTableCallbacks(*this);
+    links_.table().buildTableCallbacks();
     gotoAndStop(2);
 }
 
 void Scene::onFrameActions() {
-    if (hooks_.onFrameActions) runContained("onFrameActions", [this] { hooks_.onFrameActions(*this); });
+    runContained("onFrameActions", [this] { tweens().onFrameActions(); });
 }
 
-void Scene::showLoading() {
-    if (hooks_.showLoading) {
-        hooks_.showLoading(*this);
-        return;
-    }
-    // A plain overlay that catches every tap stands in for the loading window.
-    if (!windows.loading || windows.loading->parentRaw() != this) {
-        auto overlay = drawnBox("loading", 0, 0, kDesignWidth, kDesignHeight, 0x000000);
-        overlay->setAlpha(0.5);
-        windows.loading = overlay;
-        addChild(overlay);
-    }
-    windows.loading->setVisible(true);
-    setChildIndex(windows.loading, numChildren() - 1);
-    setChildIndex(uexit, numChildren() - 1);
-}
-
-void Scene::hideLoading() {
-    if (hooks_.hideLoading) {
-        hooks_.hideLoading(*this);
-        return;
-    }
-    if (windows.loading && windows.loading->parentRaw() == this) removeChild(windows.loading);
-    windows.loading.reset();
-}
+void Scene::showLoading() { loading().showLoading(); }
+void Scene::hideLoading() { loading().hideLoading(); }
 
 void Scene::animateWindow(const platform::DisplayObjectPtr& window) {
-    if (hooks_.animateWindow && window) hooks_.animateWindow(*this, window);
+    if (window) windowAnimator().animateWindow(window);
 }
 
 void Scene::animateWindowGone(const platform::DisplayObjectPtr& window) {
-    if (!window) return;
-    if (hooks_.animateWindowGone) hooks_.animateWindowGone(*this, window);
-    else window->removeFromParent();
+    if (window) windowAnimator().animateWindowGone(window);
 }
+
+void Scene::raiseExitButton() {
+    if (uexit && uexit->parentRaw() == this) setChildIndex(uexit, numChildren() - 1);
+}
+
+void Scene::showExitButton() {
+    if (!uexit) return;
+    uexit->setVisible(true);
+    raiseExitButton();
+}
+
+void Scene::markAdTime() { adTime = static_cast<double>(static_cast<long long>(env_.clock.epochMs() / 1000)); }
 
 void Scene::reArrangeItems() {
-    if (hooks_.reArrangeItems) hooks_.reArrangeItems(*this);
+    // The corner buttons keep to the screen's corners.
+    ScreenOffsets fit = kit_.screen();
+    if (uexit) uexit->setPosition(uexit->x() - fit.offSetX, uexit->y() - fit.offSetY);
+    if (but_sound) but_sound->setPosition(but_sound->x() + fit.offSetX, but_sound->y() - fit.offSetY);
+    loading().reArrangeItems();
 }
 
-void Scene::remotingStatus(const platform::Value& event) {
-    if (hooks_.remotingStatus) hooks_.remotingStatus(*this, event);
+void Scene::settingsFunc() {
+    SetariWindow::open(kit_);
+    // Debug switches, only for the accounts the settings name (none by default).
+    if (!isDebugAccount()) return;
+    fpsCounter();
+    for (auto* c : {connections.tournc.get(), connections.mnc.get()})
+        if (c) c->close();
+}
+
+void Scene::fpsCounter() {
+    if (!fps) return;
+    services_->fps().start(env_.clock.nowMs());
+    fps->setX(200);
+    addChild(fps);
+    if (fpsListener_) return;
+    fpsListener_ = addEventListener(platform::events::kEnterFrame, [this](platform::Event&) {
+        if (auto text = services_->fps().onFrame(env_.clock.nowMs())) fps->setText(*text);
+    });
 }
 
 bool Scene::flushStore() {
@@ -243,15 +251,13 @@ bool Scene::savePassword(const std::string& password) {
 
 void Scene::initInfoReclama() { writeKey("infoReclama", "#init@" + scene_store::diagnosticsTimeStamp(env_.clock.epochMs())); }
 
+void Scene::uExitFrameStep(const platform::Value&) { uExitFrame(*this); }
+void Scene::dropInStep(const platform::Value&) { windowAnimator().animateWindowFrame(); }
+void Scene::slideOutStep(const platform::Value&) { windowAnimator().animateWindowGoneFrame(); }
+void Scene::hideLoadingStep(const platform::Value&) { loading().hideLoadingFrame(); }
+
 bool Scene::invoke(std::string_view name, const platform::Value& args) {
-    if (sceneMethods().tryInvoke(*this, name, args)) return true;
-    auto it = hooks_.methods.find(std::string(name));
-    if (it != hooks_.methods.end()) {
-        it->second(*this, args);
-        return true;
-    }
-    platform::reportUnknownMethod(sceneMethods().className(), name);
-    return false;
+    return methods().invoke(*this, name, args);
 }
 
 }  // namespace app

@@ -1,70 +1,38 @@
-// The scene's services of the app frame, plugged into the scene's hooks: the lifecycle and
-// keys with the five-minute rule, the sound effects and vibration, the tween ring and its
-// frame actions, the window drop-in and slide-out, the loading overlay, closing all windows
-// and the per-visit reset `cleanVars`. install() fills the hooks; each service is made when
-// the scene (or, for the overlay, the root's start-up) first asks for it.
+// The services of the app frame that the scene owns: the lifecycle and keys with the
+// five-minute rule, the sound effects and vibration, the tween ring and its frame actions,
+// the window drop-in and slide-out, the loading overlay, the debug frame-rate counter and the
+// per-visit reset `cleanVars`. It is the lifecycle's view of the scene.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "app/AppHooks.h"
-#include "app/CleanWindows.h"
+#include "app/AppEnvironment.h"
+#include "app/FpsCounter.h"
 #include "app/FrameTweens.h"
 #include "app/Lifecycle.h"
-#include "app/LoadingOverlay.h"
 #include "app/SoundEffects.h"
-#include "app/WindowAnimator.h"
-#include "platform/media/SoundPlayer.h"
-#include "platform/media/SpritePlayer.h"
+#include "app/windows/LoadingOverlay.h"
+#include "app/windows/WindowAnimator.h"
 
 namespace app {
 
 class Scene;
 
-class SceneServices : public LifecycleHost {
+class SceneServices final : public LifecycleHost {
 public:
-    struct Players {
-        platform::SpritePlayer* sprite = nullptr;  // the sprite path only
-        platform::SoundPlayer* files = nullptr;    // the file path
-        std::string assetDir;                      // where the shipped "asset/..." files lie
-    };
-    // What later parts plug in: the advert object's hooks, the table and lobby connections
-    // and the table's reconnect and keep-alive timers.
-    struct Links {
-        std::function<void()> advertActivated, advertDeactivated;
-        std::function<bool()> tableConnected, lobbyConnected;
-        std::function<void()> closeTable, closeLobby;
-        std::function<void()> cancelTableTimers;
-    };
-
-    // Fills the scene's hooks and returns the services they share.
-    static std::shared_ptr<SceneServices> install(AppHooks& hooks, Players players);
+    SceneServices(Scene& scene, const SoundPlayers& players);
     ~SceneServices() override;
 
-    Links links;
+    Lifecycle& lifecycle() { return lifecycle_; }
+    SoundEffects& sounds() { return sounds_; }
+    FrameTweens& tweens() { return tweens_; }
+    WindowAnimator& animator() { return animator_; }
+    LoadingOverlay& loading() { return loading_; }
+    FpsCounter& fps() { return fps_; }
 
-    Lifecycle& lifecycle();
-    SoundEffects& sounds();
-    FrameTweens& tweens();
-    WindowAnimator& windows() { return animator_; }
-    LoadingOverlay& loading();
-
-    void animateWindow(const platform::DisplayObjectPtr& w) { animator_.animateWindow(w); }
-    void animateWindowGone(const platform::DisplayObjectPtr& w) { animator_.animateWindowGone(w); }
-    void cleanWindows();
+    // `cleanVars`: the reset of the per-visit state.
     void cleanVars();
-    // The opening convention of the windows: the shown instance of the field goes, the new
-    // window is attached and laid out, drops in when asked, and the back button stays on top.
-    void openWindow(platform::DisplayObjectPtr& field, const platform::DisplayObjectPtr& window, bool dropIn);
-    // The 23 window fields in closing order.
-    std::vector<WindowEntry> windowEntries();
-
-    bool android() const { return android_; }
-    Scene* scene() const { return scene_; }
 
     // LifecycleHost.
     void advertActivated() override;
@@ -92,21 +60,16 @@ public:
     void cancelFirstStartCheck() override;
 
 private:
-    explicit SceneServices(Players players);
-    void bind(Scene& scene);
     void queueStep(std::string_view method);
-    bool shown(const platform::DisplayObjectPtr& w) const;
-    ScreenOffsets screen() const;
 
-    Players players_;
-    Scene* scene_ = nullptr;
-    bool android_ = false;
+    Scene& scene_;
+    bool spritePath_;
+    Lifecycle lifecycle_;
+    SoundEffects sounds_;
+    FrameTweens tweens_;
     WindowAnimator animator_;
-    std::unique_ptr<Lifecycle> lifecycle_;
-    std::unique_ptr<SoundEffects> sounds_;
-    std::unique_ptr<FrameTweens> tweens_;
-    std::unique_ptr<LoadingOverlay> loading_;
-    platform::ListenerId frameListener_ = 0;
+    LoadingOverlay loading_;
+    FpsCounter fps_;
 };
 
 }  // namespace app

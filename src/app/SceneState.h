@@ -1,14 +1,17 @@
-// The shared state of the main scene `scena`, grouped by concern. Every field keeps the name
-// the rest of the client knows it by; the defaults are those the scene starts with. Records
-// that travel as dynamic values (lists, caches, replies) stay platform::Value.
+// The session state of the client, grouped by concern and owned by the main scene `scena`
+// (the scene is its SceneState). Every flow and window takes the groups it needs by
+// reference and changes them there: no part keeps a copy. Every field keeps the name the
+// rest of the client knows it by; the defaults are those the scene starts with. Records that
+// travel as dynamic values (lists, caches, replies) stay platform::Value.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/TableCallSender.h"
+#include "app/connection/RtmpConnection.h"
 #include "platform/NamedMethods.h"
 #include "platform/Value.h"
 #include "platform/display/DisplayObject.h"
@@ -19,12 +22,16 @@ class RemotingClient;
 
 namespace app {
 
+inline constexpr double kCreditsNotLoaded = 0.1;
+inline constexpr double kNoTourCredits = -999;
+
 struct Identity {
     std::string username;  // key uname2
     std::string pass2;     // from the protected credential storage; never logged
     platform::Value useru;
     std::string limba = "en";  // key limba2
     std::string thumb;
+    std::string adresaEmail;  // the account's e-mail address, once the server names one
     double stamp = 0;
     double msgFromAll = 1;
     std::string blocked_users;
@@ -32,14 +39,15 @@ struct Identity {
 };
 
 struct Balances {
-    double credits = 0.1;  // 0.1: not loaded yet
+    double credits = kCreditsNotLoaded;
+    double creditsazi = 0;  // points won today
     double creditsBefore = 0;
-    double creditsBeforeTour = -999;
+    double creditsBeforeTour = kNoTourCredits;
     double bonus = 0;
     double jocuriJucate = 1;
     double jocuriRateNr = 20;
     double numarJOCURI = 0, biggestWIN = 0;
-    double trofeu1 = 0, trofeu2 = 0, trofeu3 = 0, trofeu4 = 0, trofeu5 = 0, trofeu6 = 0, trofeu7 = 0;
+    std::array<double, 7> trofeu{};  // trofeu1 .. trofeu7
     double bonusTime = 0;
     double itemBombPrice = 10;
 };
@@ -88,7 +96,9 @@ struct Switches {
     std::string tipTop = "zilnic";
     std::string prieteniWindowTip = "prieteni";
     double errorNumber = 10;
-    double lastCallToGateway = 0;
+    double lastCallToGateway = 0;  // whole seconds since the epoch
+    std::string rtmpHost;          // the game server of the tables and tournaments
+    std::string rezultateTurnee;   // the tournament results text
 };
 
 struct TintSpec {
@@ -117,31 +127,24 @@ struct TableState {
     platform::Value uid;    // the player's own id at the table
 };
 
-// Connections and callback objects. The room lobby, tournament and shared-object slots are
-// typed by the connections that fill them; until then they hold whatever object was made.
+// The scene's connections: the remoting connection `rs` and the three RTMP connections, each
+// one object for the whole run (its owner connects it anew as the player moves): the room
+// lobby `nc`, the table `mnc` and the tournament `tournc`. Their shared objects and client
+// objects live with them.
 struct Connections {
     std::shared_ptr<platform::RemotingClient> rs;
-    std::shared_ptr<void> nc;  // room lobby
-    std::shared_ptr<TableCallSender> mnc;  // table
-    std::shared_ptr<void> tournc;
-    std::shared_ptr<void> so, jackPotSO, soRoom;
-    std::shared_ptr<platform::NamedMethods> ncObj, tourobj;
-    Responder respondHandler;
+    std::shared_ptr<RtmpConnection> nc;
+    std::shared_ptr<RtmpConnection> mnc;
+    std::shared_ptr<RtmpConnection> tournc;
 };
 
-// One field per window; a window counts as shown when its field is set and it is on the stage.
-struct Windows {
-    platform::DisplayObjectPtr loading, informationWin, notice2, wn, textd, settings;
-    platform::DisplayObjectPtr setariCont, emailWIN, langWin, shopWin;
-    platform::DisplayObjectPtr tableWin, tipWin, joc, startingWin, chipsWin, chat;
-    platform::DisplayObjectPtr firstwin, camereWin, turnee, tDetails, prieteniWin, playerInfo;
-    platform::DisplayObjectPtr profil, infoWin, trophyROOM, roataWin, demowin;
-};
-
+// The texts of the start-up reply: the one table size every part uses.
 inline constexpr int kLangCount = 410;
 
 struct Lists {
-    std::vector<std::string> langs;
+    std::vector<std::string> langs = std::vector<std::string>(kLangCount);
+    // langs[i], or "" outside the table.
+    const std::string& lang(int i) const;
     std::vector<std::string> emoticons;
     platform::Value puncteArray = platform::Value::object();
     platform::Value prieteniArray = platform::Value::object();
@@ -156,6 +159,18 @@ struct Lists {
     platform::Value informationID = platform::Value::array();
     platform::Value amjucatcu = platform::Value::array();
     platform::Value lastReplyFromHandler1;  // {dt, fromCache}
+};
+
+// Every group of the session; the scene derives from it, so a flow that needs all of them
+// takes the scene as its SceneState.
+struct SceneState {
+    Identity identity;
+    Balances balances;
+    Navigation navigation;
+    Flags flags;
+    Switches switches;
+    TableState table;
+    Lists lists;
 };
 
 // The chat emoticon codes; the index is the emoticon's number.

@@ -1,8 +1,6 @@
 #include "app/Timers.h"
 
-#include "app/AppRoot.h"
 #include "app/NamedCall.h"
-#include "app/Scene.h"
 #include "platform/Log.h"
 
 namespace app {
@@ -19,13 +17,12 @@ void callSlot(const timerSlotRecord& record) {
 
 }  // namespace
 
-Timers::Timers(platform::TimerQueue& queue, std::weak_ptr<AppRoot> root) : queue_(queue), root_(std::move(root)) {
+Timers::Timers(platform::TimerQueue& queue) : queue_(queue) {
     setName("timer");
 }
 
 Timers::~Timers() {
     for (const auto& [slot, id] : timerArray) queue_.cancel(id);
-    if (callInt) queue_.cancel(callInt);
 }
 
 void Timers::startInterval(int slot, const platform::DisplayObjectPtr& target, std::string method,
@@ -75,36 +72,6 @@ void Timers::runFrameSlot(int slot) {
     timerSlotRecord record = it->second;
     if (record.stopit) stopFrame(slot);
     callSlot(record);
-}
-
-void Timers::startCall(int kind, platform::Value params) {
-    callDetails.push_back(pacedCallRecord{kind, std::move(params)});
-    if (callInt) queue_.cancel(callInt);
-    callInt = queue_.repeat(kCallSpacingMs, [this] { callNetConnection(); });
-}
-
-void Timers::stopSender() {
-    if (callInt) queue_.cancel(callInt);
-    callInt = 0;
-}
-
-void Timers::callNetConnection() {
-    if (callDetails.empty()) {
-        stopSender();
-        return;
-    }
-    pacedCallRecord record = std::move(callDetails.front());
-    callDetails.erase(callDetails.begin());
-    auto root = root_.lock();
-    auto scene = root ? root->scena() : nullptr;
-    TableCallSender* sender = scene ? scene->connections.mnc.get() : nullptr;
-    if (record.nr != kGataFunc) {
-        platform::log::warning("app", "paced call of unknown kind " + std::to_string(record.nr) + " dropped");
-    } else if (!sender || !sender->call("gataFunc", scene->connections.respondHandler,
-                                        {record.params["p1"], record.params["p2"]})) {
-        platform::log::info("app", "gataFunc not sent: no table connection");
-    }
-    if (callDetails.empty()) stopSender();
 }
 
 }  // namespace app

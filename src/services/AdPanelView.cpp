@@ -1,6 +1,6 @@
 #include "services/AdPanelView.h"
 
-#include "app/WindowBase.h"
+#include "app/ScreenFit.h"
 #include "app/ui/Blocker.h"
 #include "app/ui/Label.h"
 #include "app/ui/Panel.h"

@@ -22,6 +22,7 @@
 #include "platform/standins/Billing.h"
 #include "platform/store/CredentialStore.h"
 #include "platform/store/LocalStore.h"
+#include "services/shop/Purchases.h"
 
 namespace services {
 
@@ -57,7 +58,7 @@ public:
     virtual std::shared_ptr<platform::StoredObject> localStore() = 0;
 };
 
-class BillingFlow {
+class BillingFlow : public Purchases {
 public:
     static constexpr const char* kPurchasePath = "/php/gatewayPurchaseAndroid.php";
     static constexpr const char* kPendingKey = "pendingPurchases";
@@ -66,14 +67,14 @@ public:
     BillingFlow(BillingHost& host, platform::Billing& billing, platform::Gateway& gateway,
                 platform::CredentialStore& credentials, const platform::Clock& clock, std::string publicKey,
                 int versionNumber);
-    ~BillingFlow();
+    ~BillingFlow() override;
     BillingFlow(const BillingFlow&) = delete;
     BillingFlow& operator=(const BillingFlow&) = delete;
 
     // `StoreKitExample`: start billing once a run; the first call also sends the receipts
     // that an earlier run left unanswered.
-    void StoreKitExample();
-    void purchaseSpell(const std::string& productId);
+    void StoreKitExample() override;
+    void purchaseSpell(const std::string& productId) override;
     void consumeSpell(const std::string& productId);
     void reloadInventory();
     void loadItemDetails();
@@ -82,7 +83,7 @@ public:
     void completeHandlerPurchaseAndroid(const platform::FormData& reply, double internalOrderId);
 
     // The price labels of the six packs, in the order of the pack buttons.
-    std::array<std::string, 6> priceLabels() const;
+    std::array<std::string, 6> priceLabels() const override;
     const std::map<std::string, std::string>& productPrice() const { return productPrice_; }
     bool storeInitialized() const { return storeInitialized_; }
     const std::vector<platform::StorePurchase>& myPurchases() const { return myPurchases_; }

@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/NamedMethods.h"
-#include "platform/display/DisplayObjectContainer.h"
+#include "app/AdvertObject.h"
 #include "platform/standins/AdMediation.h"
 #include "platform/store/LocalStore.h"
 
@@ -52,7 +51,7 @@ public:
     virtual std::shared_ptr<platform::StoredObject> localStore() = 0;
 };
 
-class Lead : public platform::Sprite, public platform::NamedMethods {
+class Lead : public app::AdvertObject {
 public:
     static constexpr double kPreloadTickMs = 120000;
     static constexpr double kLoadTimeoutMs = 11000;
@@ -66,7 +65,7 @@ public:
     void firstFrame();
 
     void gogo();
-    void startReward();
+    void startReward() override;
     void delayAds();
     void checkReset();
     void tryCacheInterstitial(bool calledByTimer);
@@ -78,8 +77,8 @@ public:
     void failReclama(const std::string& error);
     // The activation hooks of the application's lifecycle: the desktop's mediation service
     // keeps no state across a move to the background, so there is nothing to pass on.
-    void activated() {}
-    void deactivated() {}
+    void activated() override {}
+    void deactivated() override {}
 
     bool invoke(std::string_view name, const platform::Value& args) override;
 

@@ -1,16 +1,13 @@
-// The online services bound to the app frame: the advert object `lll`, the push object `pC`,
-// the billing flow and the diagnostics log, each with its host on the root and the scene.
-// install() puts them into the hooks the root is made with (the root then creates `lll` and
-// `pC` through them, and the root's and the scene's named methods reach them); poll() runs
-// once a frame and delivers the platform services' events. Calls into parts of the client
-// that live above this layer (`mobilInit`, `onIOError`, `addRoata`, the main menu's notice)
-// go by name through the scene and the main menu.
+// The online services bound to the app frame: the advert object `lll` and the push object
+// `pC` (the root's children), the billing flow with the chip shop, and the diagnostics log,
+// each with its host on the root and the scene. Made with the root, before its start-up;
+// linked to the main menu and the bonus wheel once the lobby is built. poll() runs once a
+// frame and delivers the platform services' events.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "app/AppHooks.h"
 #include "platform/Clock.h"
 #include "platform/net/Gateway.h"
 #include "platform/standins/AdMediation.h"
@@ -21,19 +18,19 @@
 #include "services/AdPanelView.h"
 #include "services/BillingFlow.h"
 #include "services/Lead.h"
+#include "services/MainMenuPort.h"
 #include "services/PushClass.h"
-#include "services/ShopWindow.h"
+#include "services/shop/Shop.h"
 #include "services/startup/StartupPorts.h"
 
 namespace app {
 class AppRoot;
 class Scene;
-class SceneServices;
 }  // namespace app
 
 namespace services {
 
-class OnlineServices : public OnlineHooks {
+class OnlineServices : public OnlinePort {
 public:
     struct Platform {
         platform::AdMediation& ads;
@@ -45,15 +42,18 @@ public:
         const platform::Settings& settings;
     };
 
-    explicit OnlineServices(Platform platform);
+    // Gives the root its advert and push objects (the advert object's set-up needs the root's
+    // queues, so it runs here).
+    OnlineServices(Platform platform, app::AppRoot& root);
     ~OnlineServices() override;
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;
 
-    // Before the root is made: the advert and push objects and the named methods.
-    void install(app::AppHooks& hooks);
-    // The lifecycle's activation hooks reach the advert object.
-    void link(app::SceneServices& scene);
+    // The screens of the lobby the adverts and push reach.
+    void link(MainMenuPort& menu, BonusWheelPort& wheel) {
+        menu_ = &menu;
+        wheel_ = &wheel;
+    }
     // Once a frame: the events of the ad mediation, billing and push services, and the
     // advert panel over the root.
     void poll();
@@ -75,41 +75,29 @@ public:
     void resetBonusTime();
     void addInfoReclama(const std::string& text);
     void sendTransAndroid(PurchaseRecord record);
-    // `shopf`: the chip shop, opened afresh.
-    void shopf();
-    // The activation hooks of the lifecycle.
-    void advertActivated();
-    void advertDeactivated();
 
     std::shared_ptr<Lead> lll() const { return lead_; }
     std::shared_ptr<PushClass> pC() const { return push_; }
     BillingFlow& billing() { return *billing_; }
+    Shop& shop() { return *shop_; }
     std::shared_ptr<AdPanelView> adPanel() const { return adPanel_; }
 
     class Hosts;
 
 private:
-    std::shared_ptr<app::AppRoot> root() const { return root_.lock(); }
-    app::Scene* scene() const;
+    app::Scene& scene() const;
 
     Platform platform_;
     platform::Gateway gateway_;
-    std::weak_ptr<app::AppRoot> root_;
+    app::AppRoot& root_;
+    MainMenuPort* menu_ = nullptr;
+    BonusWheelPort* wheel_ = nullptr;
     std::unique_ptr<Hosts> hosts_;
     std::shared_ptr<Lead> lead_;
     std::shared_ptr<PushClass> push_;
     std::unique_ptr<BillingFlow> billing_;
+    std::unique_ptr<Shop> shop_;
     std::shared_ptr<AdPanelView> adPanel_;
 };
-
-}  // namespace services
-
-namespace services {
-
-// The desktop's online services for the client program: the advert panel's mediation, the
-// billing sandbox, the local push provider and an HTTPS client of their own, registered as a
-// root extension (hooks before the root is made, the lifecycle link after its start).
-// Call once, before the root is built; the result lives for the whole program.
-OnlineServices* registerOnlineServices(const platform::Settings& settings, const platform::Clock& clock);
 
 }  // namespace services

@@ -52,7 +52,7 @@ TEST(ScreenFit, SideOf33PixelsLeavesTheBackgroundAxisAlone) {
 class AppRootTest : public AppFixture {
 protected:
     void SetUp() override {
-        hooks.root.startActionF = [this](app::AppRoot&) { startActions.push_back(clock.nowMs()); };
+        startup.onStartAction = [this] { startActions.push_back(clock.nowMs()); };
     }
     std::vector<std::int64_t> startActions;
 };
@@ -79,16 +79,16 @@ TEST_F(AppRootTest, StartUpShowsTheLoadingOverlayAndArmsTheStartAction) {
     advanceTimers(1);
     EXPECT_EQ(startActions, (std::vector<std::int64_t>{3000}));
     advanceTimers(3000);
-    EXPECT_EQ(startActions.size(), 2u);  // repeating until the start-up takes it over
+    // Repeating until the start-up takes it over; on a first run ever the first-start check
+    // at 5000 ms runs it as well.
+    EXPECT_EQ(startActions, (std::vector<std::int64_t>{3000, 5000, 6000}));
 }
 
 TEST_F(AppRootTest, SecondFrameScriptRunsOnTheNextFrameAndStopsTheScene) {
-    int built = 0;
-    hooks.scene.buildTableCallbacks = [&](app::Scene&) { ++built; };
     start();
     EXPECT_EQ(scene().currentFrame(), 1);
     frames(3);
-    EXPECT_EQ(built, 1);
+    EXPECT_EQ(table.callbackBuilds, 1);
     EXPECT_EQ(scene().currentFrame(), 2);
 }
 
@@ -116,17 +116,17 @@ TEST_F(AppRootTest, ResizeAfterTheStartActionRanOnlyRefits) {
 }
 
 TEST_F(AppRootTest, FittingEndsForGoodAtStopResize) {
-    int arranged = 0;
-    hooks.scene.reArrangeItems = [&](app::Scene&) { ++arranged; };
     start({1920, 1080});
     double scale = scene().scaleX();
+    const double uexitX = scene().uexit->x();
     root->stopResize();
     EXPECT_TRUE(root->fitting.nuMaiFacResize);
     EXPECT_FALSE(scene().backUI->onStage());
     EXPECT_TRUE(root->backUI->visible());
-    EXPECT_EQ(arranged, 1);
+    // The scene's layout step ran once: the back button moved into the screen's corner.
+    EXPECT_NEAR(scene().uexit->x(), uexitX - root->fitting.offSetX, 1e-9);
     root->stopResize();
-    EXPECT_EQ(arranged, 1);
+    EXPECT_NEAR(scene().uexit->x(), uexitX - root->fitting.offSetX, 1e-9);
 
     device.setScreenSize({1280, 800});
     root->fitting.RealWidth = 1280;
@@ -137,16 +137,14 @@ TEST_F(AppRootTest, FittingEndsForGoodAtStopResize) {
     EXPECT_EQ(root->fitting.offSetY, 0);
 }
 
-TEST_F(AppRootTest, FailingHooksStayInsideTheFrameLoop) {
-    int runs = 0;
-    hooks.root.startActionF = [&](app::AppRoot&) {
-        ++runs;
-        throw std::runtime_error("start action");
-    };
-    hooks.scene.onFrameActions = [](app::Scene&) { throw std::runtime_error("tween"); };
+TEST_F(AppRootTest, FailingStepsStayInsideTheFrameLoop) {
+    startup.onStartAction = [] { throw std::runtime_error("start action"); };
     start();
-    EXPECT_NO_THROW(frames(200));  // more than 6 s
-    EXPECT_EQ(runs, 2);
+    // A tween whose end action throws.
+    auto p = probe("p");
+    scene().tweens().newFrameTarget(p, 0, 10, 0, false, app::FrameTweens::kKeep, app::FrameTweens::kKeep, false, "boom");
+    EXPECT_NO_THROW(frames(200));  // more than 6 s: at 3000, 6000 and the first-start check's 5000 ms
+    EXPECT_EQ(startup.startActions, 3);
 }
 
 TEST_F(AppRootTest, DebuggingBuildKeepsTheDesignSize) {

@@ -12,12 +12,19 @@ namespace {
 class DeferredQueueTest : public AppFixture {
 protected:
     void SetUp() override {
-        hooks.scene.onFrameActions = [this](app::Scene&) { ++frameActions; };
         start();
         frames(1);  // the scene's second frame script
-        frameActions = 0;
+        // A tween far too long to end, on a sprite of the stage (so it runs with the scene off
+        // it too): its steps count the scene's frame actions.
+        runtime.stage().addChild(counter);
+        scene().tweens().newFrameTarget(counter, 0, 1e9, 0, false);
     }
-    int frameActions = 0;
+    int frameActions() const {
+        for (const auto& t : root->scena()->tweens().targets())
+            if (t.obiect.lock() == counter) return t.frames;
+        return -1;
+    }
+    platform::SpritePtr counter = std::make_shared<platform::Sprite>();
 };
 
 TEST_F(DeferredQueueTest, SameTargetAndMethodTwiceRunsOnceWithTheSecondArguments) {
@@ -146,14 +153,14 @@ TEST_F(DeferredQueueTest, BackgroundPausesThePassWhileIntervalsPileUp) {
     scene().flags.activeWindow = false;
     frames(150);  // 5 s
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(frameActions, 150);  // the scene's own frame step only, none from the pass
+    EXPECT_EQ(frameActions(), 150);  // the scene's own frame step only, none from the pass
     // One pending call per firing, besides the record queued before.
     EXPECT_EQ(root->queue().threads().size(), 6u);
     scene().flags.activeWindow = true;
     frames(1);
     EXPECT_EQ(a->calls.size(), 5u);
     EXPECT_EQ(once->calls.size(), 1u);
-    EXPECT_EQ(frameActions, 152);  // in the foreground: the scene's step and the pass's
+    EXPECT_EQ(frameActions(), 152);  // in the foreground: the scene's step and the pass's
 }
 
 TEST_F(DeferredQueueTest, PassDoesNothingWhileTheSceneIsOffTheStage) {
@@ -161,7 +168,7 @@ TEST_F(DeferredQueueTest, PassDoesNothingWhileTheSceneIsOffTheStage) {
     root->addthread(a, "m");
     root->removeChild(root->scena());
     frames(2);
-    EXPECT_EQ(frameActions, 2);  // the scene's own frame step only
+    EXPECT_EQ(frameActions(), 2);  // the scene's own frame step only
     EXPECT_TRUE(a->calls.empty());
     root->addChild(root->scena());
     frames(1);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/LoadingWindow.h"
 #include "app/support/AppFixture.h"
+#include "app/windows/LoadingWindow.h"
 #include "app/ui/Button.h"
 #include "app/ui/Label.h"
 #include "app/ui/Panel.h"
@@ -12,17 +12,9 @@
 namespace app {
 namespace {
 
-// The players outlive the client that plays on them (a base is destroyed after the fixture).
-struct Players {
-    platform::FakeSpritePlayer sprite;
-    platform::FakeSoundPlayer files;
-};
-
-struct ServicesFixture : Players, apptest::AppFixture {
+struct ServicesFixture : apptest::AppFixture {
     void SetUp() override {
         settings.set("mediaHost", "media.test");
-        services = SceneServices::install(hooks, {.sprite = &sprite, .files = &files, .assetDir = ""});
-        hooks.scene.methods["uExitFrame"] = [this](Scene&, const platform::Value&) { ++backs; };
         start();
     }
     platform::SpritePtr attached(double x = 0, double y = 0) {
@@ -33,13 +25,12 @@ struct ServicesFixture : Players, apptest::AppFixture {
         scene().addChild(s);
         return s;
     }
-    std::shared_ptr<SceneServices> services;
-    int backs = 0;
+    SceneServices& services() { return scene().services(); }
 };
 
 TEST_F(ServicesFixture, TweensTakeTwoStepsAFrameInTheForegroundAndOneInTheBackground) {
     auto chip = attached();
-    services->tweens().newFrameTarget(chip, 0, 600, 0, false);
+    services().tweens().newFrameTarget(chip, 0, 600, 0, false);
     frames(1);
     EXPECT_EQ(chip->x(), 60);
     runtime.stage().deactivate();
@@ -52,7 +43,7 @@ TEST_F(ServicesFixture, TweensTakeTwoStepsAFrameInTheForegroundAndOneInTheBackgr
 
 TEST_F(ServicesFixture, DropInRunsOneStepAFrameAndWaitsInTheBackground) {
     auto w = attached(100, 50);
-    services->animateWindow(w);
+    scene().animateWindow(w);
     frames(3);
     double y = w->y();
     EXPECT_LT(y, -300);
@@ -61,7 +52,7 @@ TEST_F(ServicesFixture, DropInRunsOneStepAFrameAndWaitsInTheBackground) {
     EXPECT_EQ(w->y(), y);
     runtime.stage().activate();
     int n = 0;
-    while (services->windows().droppingIn() && n < 40) {
+    while (scene().windowAnimator().droppingIn() && n < 40) {
         frames(1);
         ++n;
     }
@@ -71,7 +62,7 @@ TEST_F(ServicesFixture, DropInRunsOneStepAFrameAndWaitsInTheBackground) {
 }
 
 TEST_F(ServicesFixture, StartUpShowsTheOverlayAndTheFirstHideStoresFirstEverRun) {
-    auto loading = std::dynamic_pointer_cast<LoadingWindow>(scene().windows.loading);
+    auto loading = scene().windows.loading.get();
     ASSERT_TRUE(loading);
     EXPECT_EQ(loading->parentRaw(), &scene());
     EXPECT_EQ(scene().getChildIndex(scene().uexit), scene().numChildren() - 1);
@@ -80,7 +71,7 @@ TEST_F(ServicesFixture, StartUpShowsTheOverlayAndTheFirstHideStoresFirstEverRun)
     EXPECT_EQ(loading->parentRaw(), &scene());
     frames(1);
     EXPECT_EQ(loading->parentRaw(), nullptr);
-    EXPECT_EQ(scene().windows.loading, nullptr);
+    EXPECT_FALSE(scene().windows.loading);
     EXPECT_FALSE(scene().flags.firstEverRun);
     EXPECT_EQ(store.flushed("tolvarinec2")["firstEverRun"], platform::Value(false));
 }
@@ -89,16 +80,8 @@ TEST_F(ServicesFixture, ShowAfterAQueuedHideLeavesNoOverlayAfterTheNextPass) {
     scene().hideLoading();
     scene().showLoading();
     frames(1);
-    EXPECT_EQ(scene().windows.loading, nullptr);
+    EXPECT_FALSE(scene().windows.loading);
     for (const auto& child : scene().children()) EXPECT_FALSE(std::dynamic_pointer_cast<LoadingWindow>(child));
-}
-
-TEST_F(ServicesFixture, BackKeyRunsTheBackNavigationAwayFromTheMainMenu) {
-    runtime.stage().keyDown(platform::keys::kEscape);
-    EXPECT_EQ(backs, 1);
-    scene().windows.firstwin = attached();
-    runtime.stage().keyDown(platform::keys::kEscape);
-    EXPECT_EQ(backs, 1);
 }
 
 TEST_F(ServicesFixture, FiveMinutesInTheBackgroundAskTheDeviceToExit) {
@@ -113,19 +96,23 @@ TEST_F(ServicesFixture, FiveMinutesInTheBackgroundAskTheDeviceToExit) {
 }
 
 TEST_F(ServicesFixture, CleanVarsResetsTheVisitAndKeepsTheTournamentConnection) {
-    bool tableOpen = true, lobbyOpen = true;
-    services->links.tableConnected = [&] { return tableOpen; };
-    services->links.closeTable = [&] { tableOpen = false; };
-    services->links.lobbyConnected = [&] { return lobbyOpen; };
-    services->links.closeLobby = [&] { lobbyOpen = false; };
-    auto tournament = std::make_shared<int>(1);
+    auto connection = [this](const char* name) {
+        auto c = std::make_shared<apptest::FakeConnection>(name, clock, runtime.timers());
+        c->up();
+        return c;
+    };
+    auto mnc = connection("mnc"), lobby = connection("nc"), tournament = connection("tournc");
+    mnc->retryIn(5000);  // the table's reconnect timer
+    mnc->up();
+    scene().connections.mnc = mnc;
+    scene().connections.nc = lobby;
     scene().connections.tournc = tournament;
     device.setKeepAwake(true);
     scene().flags.thisisTournament = true;
     scene().flags.suntInJoc = true;
     scene().table.originalTimeLimit = 12;
-    scene().windows.wn = attached();
-    scene().invoke("cleanVars", platform::Value());
+    auto prize = WinNotice::show(kit(), 100, "Daily bonus");
+    services().cleanVars();
     EXPECT_FALSE(device.keepAwake());
     EXPECT_FALSE(scene().flags.thisisTournament);
     EXPECT_FALSE(scene().flags.suntInJoc);
@@ -133,25 +120,15 @@ TEST_F(ServicesFixture, CleanVarsResetsTheVisitAndKeepsTheTournamentConnection) 
     EXPECT_EQ(scene().table.originalTimeLimit, 30);
     EXPECT_FALSE(scene().windows.wn->visible());
     EXPECT_EQ(scene().windows.wn->parentRaw(), &scene());
-    EXPECT_FALSE(tableOpen);
-    EXPECT_FALSE(lobbyOpen);
-    EXPECT_EQ(scene().connections.tournc, tournament);
-}
-
-TEST_F(ServicesFixture, CleanWindowsClosesTheScenesFields) {
-    scene().windows.firstwin = attached();
-    scene().windows.camereWin = attached();
-    auto first = scene().windows.firstwin;
-    scene().invoke("cleanWindows", platform::Value());
-    EXPECT_EQ(first->parent(), nullptr);
-    EXPECT_EQ(scene().windows.firstwin, nullptr);
-    EXPECT_EQ(scene().windows.camereWin, nullptr);
-    EXPECT_NE(scene().windows.loading, nullptr);  // the overlay is left alone
+    EXPECT_EQ(mnc->state(), app::RtmpConnection::State::Closed);
+    EXPECT_FALSE(mnc->retryArmed());
+    EXPECT_EQ(lobby->state(), app::RtmpConnection::State::Closed);
+    EXPECT_TRUE(tournament->connected()) << "the tournament connection stays open";
 }
 
 // A small window in the house style, dropped in to its home.
-std::shared_ptr<WindowBase> testWindow() {
-    auto w = std::make_shared<WindowBase>();
+std::shared_ptr<Window> testWindow(WindowKit& kit) {
+    auto w = std::make_shared<Window>(kit);
     w->setName("testWindow");
     auto panel = ui::makePanel(420, 260);
     w->addChild(panel);
@@ -170,7 +147,7 @@ std::shared_ptr<WindowBase> testWindow() {
 
 TEST_F(ServicesFixture, ScreenshotsOfTheOverlayAndOfADroppedInWindow) {
     frames(10);
-    auto loading = std::dynamic_pointer_cast<LoadingWindow>(scene().windows.loading);
+    auto loading = scene().windows.loading.get();
     ASSERT_TRUE(loading);
     EXPECT_EQ(loading->txt()->layout().unknownGlyphs(), 0);
     std::string error;
@@ -184,9 +161,8 @@ TEST_F(ServicesFixture, ScreenshotsOfTheOverlayAndOfADroppedInWindow) {
     auto luma = [](std::uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
     EXPECT_LT(luma(withOverlay.at(100, 500)), luma(bare.at(100, 500)));
 
-    platform::DisplayObjectPtr field;
-    auto w = testWindow();
-    services->openWindow(field, w, true);
+    WindowSlot<Window> field{scene().windows.table, {.field = "testWindow"}};
+    auto w = kit().open(field, testWindow(kit()), true);
     EXPECT_EQ(w->y(), WindowAnimator::kDropInStartY);
     frames(30);
     EXPECT_EQ(w->x(), 334);

@@ -1,4 +1,4 @@
-// `timers`: numbered interval and frame slots, and the paced "gataFunc" calls 500 ms apart.
+// `timers`: numbered interval and frame slots.
 #include <gtest/gtest.h>
 
 #include "app/support/AppFixture.h"
@@ -10,51 +10,9 @@ namespace {
 
 class TimersTest : public AppFixture {
 protected:
-    void SetUp() override {
-        start();
-        sender = std::make_shared<FakeTableCallSender>(clock);
-        scene().connections.mnc = sender;
-    }
+    void SetUp() override { start(); }
     app::Timers& timers() { return *root->timer(); }
-    static Value ready(int p2) { return Value::object({{"p1", 17}, {"p2", p2}}); }
-    std::shared_ptr<FakeTableCallSender> sender;
 };
-
-TEST_F(TimersTest, PacedCallsLeaveHalfASecondApartAfterTheLatestWasQueued) {
-    timers().startCall(app::Timers::kGataFunc, ready(1));
-    advanceTimers(100);
-    timers().startCall(app::Timers::kGataFunc, ready(0));
-    advanceTimers(100);
-    timers().startCall(app::Timers::kGataFunc, ready(1));
-    advanceTimers(2000);
-    ASSERT_EQ(sender->sent.size(), 3u);
-    std::vector<std::int64_t> at;
-    for (const auto& s : sender->sent) at.push_back(s.atMs);
-    EXPECT_EQ(at, (std::vector<std::int64_t>{700, 1200, 1700}));
-    EXPECT_EQ(sender->sent[0].method, "gataFunc");
-    EXPECT_EQ(sender->sent[0].args, (platform::ValueArray{17, 1}));
-    EXPECT_EQ(sender->sent[1].args, (platform::ValueArray{17, 0}));
-    EXPECT_FALSE(timers().senderRunning());
-}
-
-TEST_F(TimersTest, FaultAnswerShowsError031) {
-    timers().startCall(app::Timers::kGataFunc, ready(1));
-    advanceTimers(500);
-    ASSERT_TRUE(sender->last.fault);
-    sender->last.fault(Value::object({{"code", "NetConnection.Call.Failed"}}));
-    EXPECT_EQ(scene().statInfo->text(), "Error 031");
-}
-
-TEST_F(TimersTest, CallWithoutTableConnectionIsLostAndTheSenderStops) {
-    scene().connections.mnc.reset();
-    timers().startCall(app::Timers::kGataFunc, ready(1));
-    advanceTimers(500);
-    EXPECT_TRUE(timers().callDetails.empty());
-    EXPECT_FALSE(timers().senderRunning());
-    scene().connections.mnc = sender;
-    advanceTimers(1000);
-    EXPECT_TRUE(sender->sent.empty());
-}
 
 TEST_F(TimersTest, IntervalSlotStartedAgainRunsOnlyTheNewTimer) {
     auto oldTarget = probe("old");

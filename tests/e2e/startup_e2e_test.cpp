@@ -10,17 +10,9 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
-#include "app/SceneServices.h"
-#include "app/NavigationHooks.h"
-#include "app/notices/RateWindow.h"
-#include "e2e/support/PeerFixture.h"
-#include "lobby/startup/ClientStartup.h"
-#include "platform/Runtime.h"
-#include "platform/Settings.h"
-#include "platform/device/DesktopDeviceServices.h"
+#include "e2e/support/ClientFixture.h"
+#include "lobby/main_menu/MainMenu.h"
 #include "platform/display/TextField.h"
-#include "platform/net/CurlHttpClient.h"
-#include "platform/standins/Vibrator.h"
 #include "services/FormatNumar.h"
 
 namespace e2e {
@@ -28,67 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class StartupE2ETest : public PeerFixture {
-protected:
-    // One run of the client over the stores of this test (a new run forgets what was open).
-    void launch() {
-        root.reset();
-        startup.reset();
-        store.restart();
-        std::string error;
-        auto loaded = platform::Settings::loadFile(clientSettingsFile(), &error);
-        ASSERT_TRUE(loaded) << error;
-        settings = std::make_unique<platform::Settings>(std::move(*loaded));
-        platform::Runtime::Options options;
-        options.headless = true;
-        runtime = std::make_unique<platform::Runtime>(options, clock);
-        device = std::make_unique<platform::DesktopDeviceServices>(platform::ScreenSize{1088, 640}, *settings, clock);
-        auto http = std::make_shared<platform::CurlHttpClient>(platform::CurlHttpClient::optionsFrom(*settings));
-        runtime->addPoller([http] { http->poll(); });
-        startup = lobby::ClientStartup::create(http);
-        app::AppEnvironment env{runtime->timers(), clock, *settings, *device, vibrator, store, credentials, {}};
-        app::AppHooks hooks;
-        app::installNavigationHooks(hooks);
-        auto services = app::SceneServices::install(hooks, {});
-        app::useSceneServices(hooks, *services);
-        startup->install(hooks, env);
-        root = app::AppRoot::create(env, std::move(hooks));
-        runtime->stage().addChild(root);
-        root->start();
-        startup->attach(root, services);
-    }
-
-    bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-        auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            runtime->runFrame();
-            if (condition()) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-    bool menuShown() const { return startup->menu() && startup->menu()->shown(); }
-    std::string status() const {
-        auto& s = *root->scena();
-        return s.statInfo ? s.statInfo->text() : "";
-    }
-    void screenshot(const std::string& name) {
-        std::filesystem::create_directories(std::string(POKER_BINARY_DIR) + "/screenshots");
-        std::string path = std::string(POKER_BINARY_DIR) + "/screenshots/" + name;
-        std::string error;
-        EXPECT_TRUE(runtime->saveScreenshot(path, &error)) << error;
-    }
-
-    platform::SystemClock clock;
-    platform::FakeLocalStore store;
-    platform::FakeCredentialStore credentials;
-    platform::DesktopVibrator vibrator;
-    std::unique_ptr<platform::Settings> settings;
-    std::unique_ptr<platform::Runtime> runtime;
-    std::unique_ptr<platform::DesktopDeviceServices> device;
-    std::shared_ptr<lobby::ClientStartup> startup;
-    std::shared_ptr<app::AppRoot> root;
-};
+using StartupE2ETest = ClientFixture;
 
 TEST_F(StartupE2ETest, AFirstLaunchShowsTheMainMenuWithTheNameAndBalanceOfTheReply) {
     launch();
@@ -101,16 +33,16 @@ TEST_F(StartupE2ETest, AFirstLaunchShowsTheMainMenuWithTheNameAndBalanceOfTheRep
     EXPECT_EQ(request->text("userNou"), "1");
     EXPECT_EQ(request->text("uniqueid"), "nu");
     ASSERT_TRUE(runUntil([&] { return menuShown(); }, 10s)) << status();
-    auto& menu = *startup->menu()->firstwin();
+    auto& menu = *client->mainMenu().firstwin.get();
     EXPECT_EQ(menu.label("bar1"), request->text("cod"));
-    EXPECT_EQ(root->scena()->identity.username, request->text("cod"));
-    const double credits = root->scena()->balances.credits;
+    EXPECT_EQ(scene().identity.username, request->text("cod"));
+    const double credits = scene().balances.credits;
     EXPECT_GT(credits, 0.1) << "the balance of the reply";
-    EXPECT_EQ(menu.label("bar2").rfind(root->scena()->lists.langs[234] + ": ", 0), 0u);
+    EXPECT_EQ(menu.label("bar2").rfind(scene().lists.langs[234] + ": ", 0), 0u);
     // The counter runs to the balance of the reply.
-    ASSERT_TRUE(runUntil([&] { return root->scena()->balances.creditsBefore == credits; }, 20s));
+    ASSERT_TRUE(runUntil([&] { return scene().balances.creditsBefore == credits; }, 20s));
     runtime->runFrame();
-    EXPECT_EQ(menu.label("bar2"), root->scena()->lists.langs[234] + ": " +
+    EXPECT_EQ(menu.label("bar2"), scene().lists.langs[234] + ": " +
                                       services::formatNumar(platform::numberToText(credits)));
     EXPECT_EQ(status(), "");
     screenshot("main-menu-en.png");
@@ -126,17 +58,17 @@ TEST_F(StartupE2ETest, ASecondLaunchReplaysTheStoredReplyAtOnceThenRefreshes) {
     launch();
     // The menu is built from the stored reply before any reply to this run's request.
     ASSERT_TRUE(runUntil([&] { return menuShown(); }, 10s));
-    EXPECT_EQ(startup->menu()->firstwin()->label("bar1"), name);
+    EXPECT_EQ(client->mainMenu().firstwin.get()->label("bar1"), name);
     std::optional<platform::Value> refresh;
     ASSERT_TRUE(runUntil([&] { return (refresh = waitForRequest("/gatewaypoker.php", 1ms)).has_value(); }, 5s));
     EXPECT_EQ(refresh->text("cod"), name);
     EXPECT_EQ(refresh->text("userNou"), "0");
     EXPECT_EQ(refresh->text("infoReclama").rfind("#init@", 0), 0u) << "a new run sends the log kept by the last";
-    auto menuBefore = startup->menu()->firstwin();
+    auto menuBefore = client->mainMenu().firstwin.get();
     // The refresh is handled in refresh mode: the menu stays the same window.
-    ASSERT_TRUE(runUntil([&] { return root->scena()->navigation.NEXT_STEP.empty() && startup->fields().flags.GOTDATA; }, 5s));
+    ASSERT_TRUE(runUntil([&] { return scene().navigation.NEXT_STEP.empty() && scene().flags.GOTDATA; }, 5s));
     runUntil([] { return false; }, 1s);
-    EXPECT_EQ(startup->menu()->firstwin(), menuBefore);
+    EXPECT_EQ(client->mainMenu().firstwin.get(), menuBefore);
 }
 
 TEST_F(StartupE2ETest, InRomanianTheMenuShowsTheTextsOfThatLanguage) {
@@ -146,7 +78,7 @@ TEST_F(StartupE2ETest, InRomanianTheMenuShowsTheTextsOfThatLanguage) {
     auto request = waitForRequest("/gatewaypoker.php", 1s);
     ASSERT_TRUE(request);
     EXPECT_EQ(request->text("lang"), "ro");
-    EXPECT_EQ(startup->menu()->firstwin()->logoFace(), 1);
+    EXPECT_EQ(client->mainMenu().firstwin.get()->logoFace(), 1);
     runUntil([] { return false; }, 3s);
     screenshot("main-menu-ro.png");
 }
@@ -154,15 +86,15 @@ TEST_F(StartupE2ETest, InRomanianTheMenuShowsTheTextsOfThatLanguage) {
 TEST_F(StartupE2ETest, WithTheGatewayDownTheStatusLineThenTheInformationWindowAndOkRestartsIntoTheMenu) {
     ASSERT_TRUE(control().loadScenario(R"({"listeners": {"gateway": "refuse"}})")) << control().lastError();
     launch();
-    ASSERT_TRUE(runUntil([&] { return status() == services::kNoServersText; }, 15s)) << status();
+    ASSERT_TRUE(runUntil([&] { return status() == app::kNoServersText; }, 15s)) << status();
     EXPECT_FALSE(menuShown());
-    EXPECT_TRUE(root->scena()->uexit->visible());
+    EXPECT_TRUE(scene().uexit->visible());
     // The retries go on every 5 s; from the fourth request the information window offers "OK".
-    auto& windows = root->scena()->windows;
+    auto& windows = scene().windows;
     ASSERT_TRUE(runUntil([&] { return windows.informationWin && windows.informationWin->onStage(); }, 30s));
-    auto info = std::dynamic_pointer_cast<app::RateWindow>(windows.informationWin);
+    auto info = windows.informationWin.get();
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->txt->text(), services::kNoServersText);
+    EXPECT_EQ(info->txt->text(), app::kNoServersText);
     EXPECT_FALSE(info->b1->visible());
     ASSERT_TRUE(info->b2->visible());
     EXPECT_FALSE(menuShown());

@@ -1,90 +1,140 @@
 // The main menu window: its buttons, the bonus button, the counter on the frame step, the
-// banner, the new-messages sign, and the build and refresh after a start-up reply.
+// banner, the new-messages sign, its notice in its uses, and the build and refresh after a
+// start-up reply.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "app/AdvertObject.h"
+#include "app/support/AppFixture.h"
 #include "lobby/main_menu/FirstWindow.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/main_menu/MainMenuRules.h"
-#include "platform/display/Event.h"
-#include "platform/display/Stage.h"
+#include "lobby/people/People.h"
+#include "lobby/profile/Profile.h"
+#include "lobby/rooms/RoomsLobby.h"
+#include "lobby/tournaments/Tournaments.h"
+#include "lobby/trophies/TrophyRoom.h"
+#include "lobby/tutorial/Tutorial.h"
+#include "lobby/wheel/WheelScreen.h"
+#include "services/account/AccountWindows.h"
+#include "services/shop/Shop.h"
+#include "table/connection/TableConnection.h"
+#include "table/screen/TableScreen.h"
 
 namespace lobby {
 namespace {
 
 using platform::Value;
+using Calls = std::vector<std::string>;
 
-class FirstWindowTest : public ::testing::Test {
+// The screens the menu opens, each noting its opener in one list.
+struct RecordingRooms : RoomsLobby {
+    RecordingRooms(app::WindowKit& k, Calls& c) : RoomsLobby(k), calls(c) {}
+    void roomsInit() override { calls.push_back("roomsInit"); }
+    Calls& calls;
+};
+struct RecordingProfile : Profile {
+    RecordingProfile(app::WindowKit& k, Calls& c) : Profile(k), calls(c) {}
+    void loadProfilPage() override { calls.push_back("loadProfilPage"); }
+    Calls& calls;
+};
+struct RecordingTournaments : Tournaments {
+    RecordingTournaments(app::WindowKit& k, Calls& c) : Tournaments(k), calls(c) {}
+    void getTournaments() override { calls.push_back("tournamentsList"); }
+    Calls& calls;
+};
+struct RecordingPeople : People {
+    RecordingPeople(app::WindowKit& k, table::TableScreen& t, Calls& c) : People(k, t), calls(c) {}
+    void gogoTop() override { calls.push_back("gogoTop"); }
+    void ffriends() override { calls.push_back("ffriends"); }
+    void getMessages() override { calls.push_back("getMessages"); }
+    Calls& calls;
+};
+struct RecordingAccount : services::AccountWindows {
+    RecordingAccount(app::WindowKit& k, Calls& c) : AccountWindows(k), calls(c) {}
+    void addLangWin() override { calls.push_back("addLangWin"); }
+    Calls& calls;
+};
+struct RecordingTutorial : Tutorial {
+    RecordingTutorial(app::WindowKit& k, Calls& c) : Tutorial(k), calls(c) {}
+    void addDemo() override { calls.push_back("addDemo"); }
+    Calls& calls;
+};
+struct RecordingTrophies : TrophyRoom {
+    RecordingTrophies(app::WindowKit& k, Calls& c) : TrophyRoom(k), calls(c) {}
+    void addTrophyRoom() override { calls.push_back("addTrophyRoom"); }
+    Calls& calls;
+};
+struct RecordingWheel : WheelScreen {
+    RecordingWheel(app::WindowKit& k, Calls& c) : WheelScreen(k), calls(c) {}
+    void addRoata() override { calls.push_back("addRoata"); }
+    Calls& calls;
+};
+struct RecordingAdvert : app::AdvertObject {
+    explicit RecordingAdvert(Calls& c) : calls(c) {}
+    void startReward() override { calls.push_back("startReward"); }
+    Calls& calls;
+};
+struct NoPurchases : services::Purchases {
+    void purchaseSpell(const std::string&) override {}
+    void StoreKitExample() override {}
+    std::array<std::string, 6> priceLabels() const override { return {}; }
+};
+
+class FirstWindowTest : public apptest::AppFixture {
 protected:
-    FirstWindowTest() {
-        for (int i = 0; i < services::kLangSlots; ++i) fields.lists.langs[i] = "L" + std::to_string(i);
-        settings.bannerCodes = {"aa", "bb", "cc", "dd"};
-        settings.socialAppScheme = "social://";
-        settings.socialPageId = "42";
-        settings.siteHost = "site.test";
-        auto note = [this](const char* what) { return [this, what] { calls.emplace_back(what); }; };
-        actions.showLoading = note("showLoading");
-        actions.showExitButton = note("showExitButton");
-        actions.roomsInit = note("roomsInit");
-        actions.loadProfilPage = note("loadProfilPage");
-        actions.tournamentsList = note("tournamentsList");
-        actions.gogoTop = note("gogoTop");
-        actions.getMessages = note("getMessages");
-        actions.ffriends = note("ffriends");
-        actions.shopf = note("shopf");
-        actions.addLangWin = note("addLangWin");
-        actions.addDemo = note("addDemo");
-        actions.addTrophyRoom = note("addTrophyRoom");
-        actions.addRoata = note("addRoata");
-        actions.startReward = note("startReward");
-        actions.noticeButton = [this](const std::string& use, int button) {
-            calls.push_back(use + " " + std::to_string(button));
-        };
-        actions.openLink = [this](const std::string& url) {
-            calls.push_back("open " + url);
-            return true;
-        };
-        actions.nextFrame = [this](std::function<void()> f) { nextFrame.push_back(std::move(f)); };
-        shO = store.open("tolvarinec2");
+    void SetUp() override {
+        settings.set("bannerLinkCodes", "aa,bb,cc,dd");
+        settings.set("socialAppScheme", "social://");
+        settings.set("socialPageId", "42");
+        settings.set("siteHost", "site.test");
+        start();
+        dropLoadingOverlay();
+        for (int i = 0; i < app::kLangCount; ++i) scene().lists.langs[static_cast<std::size_t>(i)] = "L" + std::to_string(i);
+        root->setAdvertObject(std::make_shared<RecordingAdvert>(calls));
+        mnc = std::make_unique<table::TableConnection>(apptest::rtmpOn(clock), runtime.timers(), scene());
+        tableScreen = std::make_unique<table::TableScreen>(kit(), *mnc);
+        rooms = std::make_unique<RecordingRooms>(kit(), calls);
+        profile = std::make_unique<RecordingProfile>(kit(), calls);
+        tournaments = std::make_unique<RecordingTournaments>(kit(), calls);
+        people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
+        shop = std::make_unique<services::Shop>(kit(), purchases);
+        account = std::make_unique<RecordingAccount>(kit(), calls);
+        tutorial = std::make_unique<RecordingTutorial>(kit(), calls);
+        trophies = std::make_unique<RecordingTrophies>(kit(), calls);
+        wheel = std::make_unique<RecordingWheel>(kit(), calls);
     }
-
+    MainMenuScreens screens() {
+        return {*rooms, *profile, *tournaments, *people, *shop, *account, *tutorial, *trophies, *wheel};
+    }
     std::shared_ptr<FirstWindow> make() {
-        auto w = FirstWindow::create(fields, clock, settings, actions, shO);
-        stage->addChild(w);
+        auto w = FirstWindow::create(kit(), screens());
+        scene().addChild(w);
         return w;
     }
-    void frame() {
-        auto pending = std::move(nextFrame);
-        nextFrame.clear();
-        for (auto& f : pending) f();
-        platform::Event e(platform::events::kEnterFrame, false);
-        platform::DisplayObject::broadcast(e);
-    }
+    app::SceneState& state() { return scene(); }
 
-    platform::ManualClock clock{0, 1.7e12};
-    services::StartupFields fields;
-    MainMenuSettings settings;
-    MainMenuActions actions;
-    platform::FakeLocalStore store;
-    std::shared_ptr<platform::StoredObject> shO;
-    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(1088, 640);
-    std::vector<std::string> calls;
-    std::vector<std::function<void()>> nextFrame;
+    Calls calls;
+    NoPurchases purchases;
+    std::unique_ptr<table::TableConnection> mnc;
+    std::unique_ptr<table::TableScreen> tableScreen;
+    std::unique_ptr<RoomsLobby> rooms;
+    std::unique_ptr<Profile> profile;
+    std::unique_ptr<Tournaments> tournaments;
+    std::unique_ptr<People> people;
+    std::unique_ptr<services::Shop> shop;
+    std::unique_ptr<services::AccountWindows> account;
+    std::unique_ptr<Tutorial> tutorial;
+    std::unique_ptr<TrophyRoom> trophies;
+    std::unique_ptr<WheelScreen> wheel;
 };
 
 TEST_F(FirstWindowTest, EveryButtonCallsItsScreen) {
-    const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"bTurnee", {"tournamentsList", "showLoading", "showExitButton"}},
-        {"btop", {"gogoTop"}},
-        {"bfriends", {"ffriends"}},
-        {"bshop", {"shopf"}},
-        {"bar3_but", {"shopf"}},
-        {"b1", {"addLangWin"}},
-        {"bdemo", {"addDemo"}},
-        {"trophyBut", {"addTrophyRoom"}},
-        {"bLike", {"open social://page/?id=42"}},
+    const std::pair<const char*, Calls> cases[] = {
+        {"bTurnee", {"tournamentsList"}}, {"btop", {"gogoTop"}},           {"bfriends", {"ffriends"}},
+        {"b1", {"addLangWin"}},           {"bdemo", {"addDemo"}},           {"trophyBut", {"addTrophyRoom"}},
     };
     for (const auto& [button, expected] : cases) {
         calls.clear();
@@ -94,6 +144,19 @@ TEST_F(FirstWindowTest, EveryButtonCallsItsScreen) {
         EXPECT_EQ(w->onStage(), std::string(button) != "bTurnee") << button;
         w->removeFromParent();
     }
+    EXPECT_TRUE(scene().windows.loading) << "the tournaments button shows the overlay";
+    EXPECT_TRUE(scene().uexit->visible());
+    for (const char* button : {"bshop", "bar3_but"}) {
+        auto w = make();
+        shop->remove();
+        w->tap(button);
+        EXPECT_TRUE(shop->shopWin.shown()) << button;
+        w->removeFromParent();
+    }
+    auto w = make();
+    w->tap("bLike");
+    // The platform's link policy turns the social app's scheme away on the desktop.
+    EXPECT_EQ(device.refusedLinks(), std::vector<std::string>{"social://page/?id=42"});
 }
 
 TEST_F(FirstWindowTest, PlayAndProfileActOnTheNextFrameAndRemoveTheMenu) {
@@ -103,7 +166,7 @@ TEST_F(FirstWindowTest, PlayAndProfileActOnTheNextFrameAndRemoveTheMenu) {
         w->tap(button);
         EXPECT_TRUE(calls.empty()) << button;
         EXPECT_TRUE(w->onStage());
-        frame();
+        frames(1);
         EXPECT_EQ(calls.back(), screen);
         EXPECT_FALSE(w->onStage());
     }
@@ -118,96 +181,112 @@ TEST_F(FirstWindowTest, TheFriendsButtonOpensTheInboxWhileTheSignShows) {
     EXPECT_EQ(signs, 1) << "a new sign replaces the old one";
     EXPECT_EQ(w->children().back()->name(), "noticeWin") << "the notice stays above the sign";
     w->tap("bfriends");
-    EXPECT_EQ(calls, std::vector<std::string>{"getMessages"});
+    EXPECT_EQ(calls, Calls{"getMessages"});
 }
 
 TEST_F(FirstWindowTest, TheBonusButtonWithoutABonusShowsMinutesForOneFrame) {
-    fields.switches.allowStopOn = 0;
+    state().switches.allowStopOn = 0;
     auto w = make();
     w->tap("bonus");
     auto t = localMinuteSecond(clock.epochMs());
     EXPECT_EQ(w->label("bonusGraph"), bonusMinutes(t.minute));
-    frame();
+    frames(1);
+    t = localMinuteSecond(clock.epochMs());
     EXPECT_EQ(w->label("bonusGraph"), bonusCountdown(t.minute, t.second));
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(FirstWindowTest, TheWheelWaitsSixtyMinutesFromTheMenusCreation) {
-    fields.switches.allowStopOn = 4;
-    fields.balances.bonusTime = std::floor(clock.epochMs() / 60000.0) - 30;  // spun 30 minutes ago
+    state().switches.allowStopOn = 4;
+    state().balances.bonusTime = std::floor(clock.epochMs() / 60000.0) - 30;  // spun 30 minutes ago
     auto w = make();
     clock.advance(3 * 3600 * 1000);  // the menu stays open: its own creation minute counts
     w->tap("bonus");
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(w->notice().visible);
-    EXPECT_EQ(w->notice().use, "bonus");
-    EXPECT_EQ(w->notice().text, "L253");
+    EXPECT_TRUE(w->noticeShown());
+    EXPECT_EQ(w->noticeWindow()->txt->text(), "L253");
 
-    fields.balances.bonusTime -= 30;
+    state().balances.bonusTime -= 30;
     auto w2 = make();
     w2->tap("bonus");
-    EXPECT_EQ(calls, std::vector<std::string>{"addRoata"});
-    frame();
+    EXPECT_EQ(calls, Calls{"addRoata"});
+    frames(1);
     EXPECT_EQ(w2->label("bonusGraph"), "BONUS");
 }
 
 TEST_F(FirstWindowTest, TheNoticeButtonsActByItsUse) {
     struct Case {
-        const char* use;
+        app::MenuNoticeUse use;
         int button;
-        std::vector<std::string> calls;
+        Calls calls;
+        int gamesEnded, returns;
+        std::size_t links;
     } cases[] = {
-        {"bonus", 1, {"startReward"}}, {"bonus", 2, {}}, {"rate", 1, {"rate 1"}}, {"return", 2, {"return 2"}},
+        {app::MenuNoticeUse::BonusOffer, 1, {"startReward"}, 0, 0, 0},
+        {app::MenuNoticeUse::BonusOffer, 2, {}, 0, 0, 0},
+        {app::MenuNoticeUse::RatePrompt, 1, {}, 0, 0, 1},
+        {app::MenuNoticeUse::ReturnToTable, 2, {}, 1, 0, 0},
+        {app::MenuNoticeUse::ReturnToTable, 1, {}, 1, 1, 0},
     };
     for (const auto& c : cases) {
         calls.clear();
+        table = {};
+        auto asked = [this] { return device.openedLinks().size() + device.refusedLinks().size(); };
+        std::size_t links = asked();
         auto w = make();
-        w->showNotice(c.use, "text", "one", "two");
-        auto panel = std::dynamic_pointer_cast<platform::Sprite>(w->element("noticeWin"));
-        ASSERT_TRUE(panel && panel->visible());
-        auto button = panel->child<platform::Sprite>("b" + std::to_string(c.button));
-        ASSERT_TRUE(button);
-        platform::Event click(platform::events::kClick, true);
-        button->dispatchEvent(click);
-        EXPECT_EQ(calls, c.calls) << c.use << " " << c.button;
-        EXPECT_FALSE(w->notice().visible);
-        EXPECT_FALSE(panel->visible());
+        w->showNotice(c.use);
+        auto notice = w->noticeWindow();
+        ASSERT_TRUE(notice->visible());
+        (c.button == 1 ? notice->b1 : notice->b2)->press();
+        EXPECT_EQ(calls, c.calls) << c.button;
+        EXPECT_EQ(table.gamesEnded, c.gamesEnded) << c.button;
+        EXPECT_EQ(table.returns, c.returns) << c.button;
+        EXPECT_EQ(asked() - links, c.links) << "the store page";
+        EXPECT_FALSE(w->noticeShown());
         w->removeFromParent();
     }
 }
 
-TEST_F(FirstWindowTest, DebugAccountsOpenTheWheelAtEveryTap) {
-    settings.debugAccounts = {"tester"};
-    fields.identity.username = "tester";
-    fields.switches.allowStopOn = 2;
-    fields.balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
+class DebugAccountTest : public FirstWindowTest {
+protected:
+    void SetUp() override {
+        settings.set("debugAccounts", "tester");
+        FirstWindowTest::SetUp();
+    }
+};
+
+TEST_F(DebugAccountTest, OpensTheWheelAtEveryTap) {
+    state().identity.username = "tester";
+    state().switches.allowStopOn = 2;
+    state().balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
     auto w = make();
     w->tap("bonus");
-    EXPECT_EQ(fields.balances.bonusTime, -60);
-    EXPECT_EQ(calls, std::vector<std::string>{"addRoata"});
+    EXPECT_EQ(state().balances.bonusTime, -60);
+    EXPECT_EQ(calls, Calls{"addRoata"});
 }
 
 TEST_F(FirstWindowTest, TheCounterStepsEveryFrameAndStoresTheEnd) {
-    fields.balances.creditsBefore = 0;
-    fields.balances.credits = 0.1;  // the "not loaded" balance must not flip forever
+    auto& b = state().balances;
+    b.creditsBefore = 0;
+    b.credits = 0.1;  // the "not loaded" balance must not flip forever
     auto w = make();
-    frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 0.1);
+    frames(1);
+    EXPECT_EQ(b.creditsBefore, 0.1);
     EXPECT_EQ(store.flushed("tolvarinec2")["creditsBefore"].toNumber(), 0.1);
 
-    fields.balances.credits = 1600;
-    frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 500.1);
+    b.credits = 1600;
+    frames(1);
+    EXPECT_EQ(b.creditsBefore, 500.1);
     EXPECT_EQ(w->label("bar2"), "L234: 500.1");
-    for (int i = 0; i < 1000 && fields.balances.creditsBefore != 1600; ++i) frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 1600);
+    for (int i = 0; i < 1000 && b.creditsBefore != 1600; ++i) frames(1);
+    EXPECT_EQ(b.creditsBefore, 1600);
     EXPECT_EQ(w->label("bar2"), "L234: 1.600");
     EXPECT_EQ(store.flushed("tolvarinec2")["creditsBefore"].toNumber(), 1600);
 
     w->removeFromParent();
-    fields.balances.credits = 9000;
-    frame();
-    EXPECT_EQ(fields.balances.creditsBefore, 1600) << "the step detaches off the stage";
+    b.credits = 9000;
+    frames(1);
+    EXPECT_EQ(b.creditsBefore, 1600) << "the step detaches off the stage";
 }
 
 TEST_F(FirstWindowTest, TheBannerLoadsItsPictureAndOpensItsLink) {
@@ -219,44 +298,39 @@ TEST_F(FirstWindowTest, TheBannerLoadsItsPictureAndOpensItsLink) {
     EXPECT_EQ(w->adsurl(), "https://shop.test/offer?id=7");
     EXPECT_EQ(w->bannerPictureRequested().rfind("https://site.test/media/inapp/sale.png?r=", 0), 0u);
     w->tap("ads");
-    EXPECT_EQ(calls, std::vector<std::string>{"open https://shop.test/offer?id=7"});
+    EXPECT_EQ(device.openedLinks(), std::vector<std::string>{"https://shop.test/offer?id=7"});
     w->hideAds();
     EXPECT_FALSE(w->element("ads")->visible());
 }
 
 TEST_F(FirstWindowTest, TheLayoutFollowsTheMarginsAndTheBackgroundSwitches) {
-    fields.switches.firstWinBackTint = 40;
+    state().switches.firstWinBackTint = 40;
     auto w = make();
-    w->reArrangeItems(24, 20);
+    w->reArrangeItems({true, 24, 20});
     EXPECT_EQ(w->element("b1")->y(), 10 - 20);
     EXPECT_EQ(w->element("bar1_but")->y(), 560 + 20);
     EXPECT_EQ(w->element("back")->x(), -24);
     EXPECT_DOUBLE_EQ(w->element("back")->width(), 1088 + 48);
     EXPECT_DOUBLE_EQ(w->element("back")->tint().amount, 0.4);
-    fields.switches.firstWinBackVisible = 0;
-    w->reArrangeItems(0, 0);
+    state().switches.firstWinBackVisible = 0;
+    w->reArrangeItems({true, 0, 0});
     EXPECT_FALSE(w->element("back")->visible());
 }
 
 class MainMenuTest : public FirstWindowTest {
 protected:
-    MainMenu menu() {
-        MainMenu::Hooks hooks;
-        hooks.parent = [this] { return std::static_pointer_cast<platform::DisplayObjectContainer>(stage); };
-        hooks.animateWindow = [this](const platform::DisplayObjectPtr&) { calls.push_back("animateWindow"); };
-        return MainMenu(fields, clock, settings, actions, shO, hooks);
-    }
+    std::unique_ptr<MainMenu> menu() { return std::make_unique<MainMenu>(kit(), screens()); }
 };
 
 TEST_F(MainMenuTest, BuildFillsTheLabelsFromTheTexts) {
-    fields.identity.username = "play1a2b3c4d";
-    fields.balances.credits = 1234567;
-    fields.switches.allowStopOn = 5;
-    fields.identity.limba = "ro";
+    state().identity.username = "play1a2b3c4d";
+    state().balances.credits = 1234567;
+    state().switches.allowStopOn = 5;
+    state().identity.limba = "ro";
     auto m = menu();
-    m.build(fields, Value::object({{"newmessages", "1"}, {"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
-    ASSERT_TRUE(m.shown());
-    auto& w = *m.firstwin();
+    m->build(Value::object({{"newmessages", "1"}, {"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
+    ASSERT_TRUE(m->shown());
+    auto& w = *m->firstwin.get();
     EXPECT_EQ(w.label("bar1"), "play1a2b3c4d");
     EXPECT_EQ(w.label("bar2"), "L234: 1.234.567");
     EXPECT_EQ(w.label("jucatori"), "L194");
@@ -267,36 +341,47 @@ TEST_F(MainMenuTest, BuildFillsTheLabelsFromTheTexts) {
     EXPECT_EQ(w.logoFace(), 1);
     EXPECT_TRUE(w.newMessagesSignShown());
     EXPECT_EQ(w.adsurl(), "https://x.test");
-    EXPECT_TRUE(m.noticeHidden());
-    EXPECT_EQ(calls, std::vector<std::string>{"animateWindow"});
+    EXPECT_TRUE(m->noticeHidden());
+    EXPECT_EQ(scene().windowAnimator().dropInTarget(), m->firstwin.get()) << "it drops in";
+    EXPECT_TRUE(scene().windows.table.shown(app::WindowRole::MainMenu));
 }
 
 TEST_F(MainMenuTest, TheNoticeAsksToReturnToARecentTableOrToRate) {
-    fields.flags.lastGameEnded = false;
-    fields.lists.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 599;
+    state().flags.lastGameEnded = false;
+    state().table.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 599;
     auto m = menu();
-    m.build(fields, Value::object());
-    EXPECT_EQ(m.firstwin()->notice().use, "return");
-    EXPECT_EQ(m.firstwin()->notice().label1, "L124");
+    m->build(Value::object());
+    EXPECT_TRUE(m->firstwin->noticeShown());
+    EXPECT_EQ(m->firstwin->noticeWindow()->b1->label(), "L124");
 
-    fields.lists.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 601;
-    fields.balances.jocuriJucate = 30;
-    fields.balances.creditsazi = 5001;
-    m.build(fields, Value::object());
-    EXPECT_EQ(m.firstwin()->notice().use, "rate");
-    EXPECT_TRUE(m.firstwin()->notice().visible);
-    EXPECT_EQ(m.firstwin()->notice().text, "L120");
+    state().table.lastGameEndTime = std::floor(clock.epochMs() / 1000.0) - 601;
+    state().balances.jocuriJucate = 30;
+    state().balances.creditsazi = 5001;
+    m->build(Value::object());
+    EXPECT_TRUE(m->firstwin->noticeShown());
+    EXPECT_EQ(m->firstwin->noticeWindow()->txt->text(), "L120");
 }
 
 TEST_F(MainMenuTest, RefreshRewritesPlayersAndBanner) {
     auto m = menu();
-    m.build(fields, Value::object({{"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
-    fields.lists.langs[194] = "Players: 12";
-    m.refresh(fields, Value::object({{"arataRFWB", "0"}, {"newmessages", "1"}}));
-    EXPECT_EQ(m.firstwin()->label("jucatori"), "Players: 12");
-    EXPECT_TRUE(m.firstwin()->newMessagesSignShown());
-    EXPECT_FALSE(m.firstwin()->element("ads")->visible());
-    EXPECT_EQ(m.firstwin()->adsurl(), "");
+    m->build(Value::object({{"arataRFWB", "1"}, {"RFWBimage", "a.png"}, {"RFWBurl", "x.test"}}));
+    scene().lists.langs[194] = "Players: 12";
+    m->refresh(Value::object({{"arataRFWB", "0"}, {"newmessages", "1"}}));
+    EXPECT_EQ(m->firstwin->label("jucatori"), "Players: 12");
+    EXPECT_TRUE(m->firstwin->newMessagesSignShown());
+    EXPECT_FALSE(m->firstwin->element("ads")->visible());
+    EXPECT_EQ(m->firstwin->adsurl(), "");
+}
+
+TEST_F(MainMenuTest, TheBackButtonHidesOnlyTheNoticeThenRestarts) {
+    auto m = menu();
+    m->build(Value::object());
+    m->firstwin->showNotice(app::MenuNoticeUse::RatePrompt);
+    scene().invoke("uExitFrame", {});
+    EXPECT_FALSE(m->firstwin->noticeShown());
+    EXPECT_EQ(startup.mobilInits, 0);
+    scene().invoke("uExitFrame", {});
+    EXPECT_EQ(startup.mobilInits, 1);
 }
 
 }  // namespace

@@ -1,69 +1,80 @@
-// The online services inside a started root: the advert and push objects made through the
-// root's hooks, the preload tick on the root's interval queue, a credited purchase reloading
-// the start-up data, a notification on the main menu, and the purchase log.
+// The online services inside a started root: the advert and push objects they give the root,
+// the preload tick on the root's interval queue, a credited purchase reloading the start-up
+// data, a notification on the main menu, the shop, and the purchase log.
 #include "services/OnlineServices.h"
 
 #include <gtest/gtest.h>
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
-#include "app/notices/MenuNotice.h"
-#include "app/notices/RateWindow.h"
-#include "platform/Runtime.h"
-#include "platform/device/FakeDeviceServices.h"
+#include "app/support/AppFixture.h"
 #include "platform/display/TextField.h"
 #include "platform/standins/FakeAdMediation.h"
 #include "platform/standins/FakeBilling.h"
 #include "platform/standins/FakePushProvider.h"
-#include "platform/standins/Vibrator.h"
 
 using namespace platform;
 
 namespace {
 
-class OnlineServicesTest : public ::testing::Test {
+// The main menu and the bonus wheel as the adverts and push see them.
+struct FakeMenu : services::MainMenuPort {
+    bool shown() const override { return present; }
+    bool visibleNow() const override { return present && visible; }
+    bool onScene() const override { return present; }
+    void remove() override { present = false; }
+    void hide() override { visible = false; }
+    void show() override { visible = true; }
+    void build(const Value&) override {}
+    void refresh(const Value&) override {}
+    bool noticeHidden() const override { return !noticeShown; }
+    void pressBonus() override {}
+    void showRewardUnavailable() override { ++rewardUnavailable; }
+    bool present = false, visible = true, noticeShown = false;
+    int rewardUnavailable = 0;
+};
+struct FakeWheel : services::BonusWheelPort {
+    bool shown() const override { return open; }
+    void addRoata() override { ++opened; }
+    bool open = false;
+    int opened = 0;
+};
+
+class OnlineServicesTest : public apptest::AppFixture {
 protected:
     void SetUp() override {
-        online.install(hooks);
-        hooks.scene.methods["mobilInit"] = [this](app::Scene&, const Value&) { ++mobilInits; };
-        app::AppEnvironment env{runtime.timers(), clock, settings, device, vibrator, store, credentials, {}};
-        root = app::AppRoot::create(env, hooks);
-        runtime.stage().addChild(root);
-        root->start();
-        runtime.addPoller([this] { online.poll(); });
+        settings = Settings::parse("servicesHost = gw.test\nadMediationAppKey = ads-key\npushAppId = push-id\n");
+        make();
+        online = std::make_unique<services::OnlineServices>(
+            services::OnlineServices::Platform{ads, billing, push, http, credentials, clock, settings}, *root);
+        online->link(menu, wheel);
+        startRoot();
+        poller = runtime.addPoller([this] { online->poll(); });
     }
-    // The stage would otherwise keep the root, and with it the advert object, alive past the
-    // fake services it listens to (members die in reverse order, the runtime last).
+    // The root, and with it the advert object, goes before the fake services it listens to.
     void TearDown() override {
-        runtime.stage().removeChild(root);
+        runtime.removePoller(poller);
+        root->removeFromParent();
         root.reset();
     }
-    app::Scene& scene() { return *root->scena(); }
     std::string diagnostics() { return scene().shO->data.text("infoReclama"); }
 
-    ManualClock clock{0};
-    Runtime runtime{Runtime::Options{}, clock};
-    Settings settings = Settings::parse(
-        "servicesHost = gw.test\nadMediationAppKey = ads-key\npushAppId = push-id\n");
-    FakeDeviceServices device;
-    FakeVibrator vibrator;
-    FakeLocalStore store;
-    FakeCredentialStore credentials;
     FakeAdMediation ads;
     FakeBilling billing;
     FakePushProvider push;
     FakeHttpClient http;
-    services::OnlineServices online{{ads, billing, push, http, credentials, clock, settings}};
-    app::AppHooks hooks;
-    std::shared_ptr<app::AppRoot> root;
-    int mobilInits = 0;
+    FakeMenu menu;
+    FakeWheel wheel;
+    std::unique_ptr<services::OnlineServices> online;
+    platform::Runtime::PollerId poller = 0;
 };
 
 TEST_F(OnlineServicesTest, AdvertAndPushObjectsAreTheRootsChildren) {
-    EXPECT_EQ(root->lll, online.lll());
-    EXPECT_EQ(root->pC, online.pC());
-    EXPECT_EQ(online.lll()->parent().get(), root.get());
-    EXPECT_FALSE(online.lll()->visible());
+    EXPECT_EQ(root->lll, online->lll());
+    EXPECT_EQ(root->pC, online->pC());
+    EXPECT_EQ(root->getChildIndex(root->lll), 2) << "after the background and the scene";
+    EXPECT_EQ(online->lll()->parent().get(), root.get());
+    EXPECT_FALSE(online->lll()->visible());
 }
 
 TEST_F(OnlineServicesTest, PreloadTickRunsOnTheRootsIntervalQueue) {
@@ -88,21 +99,21 @@ TEST_F(OnlineServicesTest, CreditedPurchaseReloadsTheStartupDataAfterTheGap) {
     billing.script(FakeBilling::Call::Purchase, {FakeBilling::purchased(bought.productId, 1)});
     billing.script(FakeBilling::Call::Inventory, {FakeBilling::inventory({bought})});
     billing.script(FakeBilling::Call::Consume, {FakeBilling::consumed(bought)});
-    root->invoke("StoreKitExample", {});
+    online->StoreKitExample();
     runtime.step(4);
     EXPECT_EQ(root->billing.productPrice[3], "RON 20");
     EXPECT_TRUE(root->billing.storeInitialized);
-    root->invoke("purchaseSpell", Value::array({bought.productId}));
+    online->purchaseSpell(bought.productId);
     runtime.step(4);
     ASSERT_EQ(http.open().size(), 1u);
     const auto form = *form::decode(http.open()[0].request.body).data;
     EXPECT_EQ(form.get("uid"), "1001");
     EXPECT_EQ(form.get("username"), "play1a2b3c4d");
     http.respondBody(200, "errortxt=1");
-    EXPECT_EQ(mobilInits, 1);
+    EXPECT_EQ(startup.mobilInits, 1);
     EXPECT_FALSE(scene().flags.GOTDATA);
     EXPECT_EQ(scene().switches.lastCallToGateway, 0);
-    EXPECT_FALSE(online.lll()->secondsCheck) << "no interstitial for one gap";
+    EXPECT_FALSE(online->lll()->secondsCheck) << "no interstitial for one gap";
     const std::string log = scene().debuger->htmlText();
     EXPECT_NE(log.find("Did consume item:" + bought.productId + "<br />"), std::string::npos);
     EXPECT_EQ(log.find(bought.signature), std::string::npos);
@@ -110,33 +121,30 @@ TEST_F(OnlineServicesTest, CreditedPurchaseReloadsTheStartupDataAfterTheGap) {
 
 TEST_F(OnlineServicesTest, NotificationOnTheVisibleMainMenuReloads) {
     push.status = PushAuthorisation::Authorised;
-    online.pushInit();
+    online->pushInit();
     runtime.step(1);
     EXPECT_NE(diagnostics().find("#q0 @"), std::string::npos);
     push.inject({"t", "b", Value::object()});
     runtime.step(1);
-    EXPECT_EQ(mobilInits, 0) << "no main menu";
-    auto menu = std::make_shared<Sprite>();
-    scene().windows.firstwin = menu;
-    scene().addChild(menu);
+    EXPECT_EQ(startup.mobilInits, 0) << "no main menu";
+    menu.present = true;
     scene().flags.GOTDATA = true;
     push.inject({"t", "b", Value::object()});
     runtime.step(1);
-    EXPECT_EQ(mobilInits, 1);
+    EXPECT_EQ(startup.mobilInits, 1);
     EXPECT_FALSE(scene().flags.GOTDATA);
-    online.setAlias("play1a2b3c4d", 7000, "ro");
+    online->setAlias("play1a2b3c4d", 7000, "ro");
     EXPECT_EQ(push.currentTags["credits"].toNumber(), 7000);
 }
 
 TEST_F(OnlineServicesTest, GoLeadStaysQuietWhileTheShopIsOpen) {
     scene().switches.arataLead = true;
-    auto shop = std::make_shared<Sprite>();
-    scene().windows.shopWin = shop;
-    scene().addChild(shop);
-    scene().invoke("goLead", {});
+    auto shop = online->shop().shopf();
+    ads.calls.clear();
+    online->goLead();
     EXPECT_TRUE(ads.calls.empty());
     shop->removeFromParent();
-    scene().invoke("goLead", {});
+    online->goLead();
     EXPECT_EQ(ads.calls, std::vector<FakeAdMediation::Call>{FakeAdMediation::Call::AskConsent})
         << "the first request after installation asks for consent";
 }
@@ -148,12 +156,11 @@ TEST_F(OnlineServicesTest, ShopOpensWithTheStorePricesThatArrivedWhileItWasClose
     billing.script(FakeBilling::Call::Details,
                    {FakeBilling::details({{std::string(kStoreProducts[5].id), "t", "d", "USD 0.99"}})});
     billing.script(FakeBilling::Call::Inventory, {FakeBilling::inventory({})});
-    root->invoke("StoreKitExample", {});
+    online->StoreKitExample();
     runtime.step(4);
     EXPECT_EQ(billing.calls.back().call, FakeBilling::Call::Inventory) << "details still load the inventory";
-    scene().invoke("shopf", {});
-    auto shop = std::dynamic_pointer_cast<services::ShopWindow>(scene().windows.shopWin);
-    ASSERT_TRUE(shop);
+    auto shop = online->shop().shopf();
+    EXPECT_EQ(online->shop().shopWin.get(), shop);
     EXPECT_EQ(shop->parent(), root->scena());
     EXPECT_EQ(shop->txt()->text(), "Shop");
     EXPECT_EQ(shop->txtPuncte2Title()->text(), "Points");
@@ -162,41 +169,36 @@ TEST_F(OnlineServicesTest, ShopOpensWithTheStorePricesThatArrivedWhileItWasClose
     EXPECT_FALSE(shop->restoreBut()->visible()) << "the client is the Android build";
     shop->packf(2);
     EXPECT_EQ(billing.calls.back(), (FakeBilling::Recorded{FakeBilling::Call::Purchase, std::string(kStoreProducts[2].id)}));
-    scene().invoke("shopf", {});
+    online->shop().shopf();
     EXPECT_EQ(shop->parent(), nullptr) << "a second opening replaces the window";
 }
 
 TEST_F(OnlineServicesTest, AdvertPanelLiesOverTheRoot) {
     runtime.step(1);
-    ASSERT_TRUE(online.adPanel());
-    EXPECT_FALSE(online.adPanel()->visible());
+    ASSERT_TRUE(online->adPanel());
+    EXPECT_FALSE(online->adPanel()->visible());
     ads.panelShown = AdPanel{AdPanel::Kind::Consent, "Personalised adverts", "Accept or decline"};
     runtime.step(1);
-    EXPECT_TRUE(online.adPanel()->visible());
-    EXPECT_EQ(root->getChildIndex(online.adPanel()), root->numChildren() - 1);
+    EXPECT_TRUE(online->adPanel()->visible());
+    EXPECT_EQ(root->getChildIndex(online->adPanel()), root->numChildren() - 1);
 }
 
 TEST_F(OnlineServicesTest, SecondRewardRequestWhileOneLoadsShowsTheNoAdvertNotice) {
-    scene().lists.langs[256] = "No advert now";
-    auto menu = std::make_shared<Sprite>();
-    auto notice = app::RateWindow::create({});
-    notice->setName("noticeWin");
-    auto host = std::make_shared<app::MenuNoticeHost>();
-    host->lang = [this](int i) { return scene().lists.langs[static_cast<std::size_t>(i)]; };
-    app::initMenuNotice(*notice, host);
-    notice->setVisible(false);
-    menu->addChild(notice);
-    scene().windows.firstwin = menu;
-    scene().addChild(menu);
+    menu.present = true;
     scene().shO->data.set("showedUserConsent", 1);
-
-    scene().invoke("startReward", {});
+    online->lll()->startReward();
     EXPECT_EQ(ads.calls.back(), FakeAdMediation::Call::FetchRewarded);
-    online.lll()->lastAdType = "reward";  // as after the consent dialog of a rewarded request
-    scene().invoke("startReward", {});
-    EXPECT_TRUE(notice->visible());
-    EXPECT_EQ(notice->txt->text(), "No advert now");
-    EXPECT_FALSE(notice->b1->visible());
+    online->lll()->lastAdType = "reward";  // as after the consent dialog of a rewarded request
+    online->lll()->startReward();
+    EXPECT_EQ(menu.rewardUnavailable, 1);
+}
+
+TEST_F(OnlineServicesTest, ARewardOpensTheWheelOnce) {
+    online->resetBonusTime();
+    EXPECT_EQ(wheel.opened, 1);
+    wheel.open = true;
+    online->resetBonusTime();
+    EXPECT_EQ(wheel.opened, 1) << "an open wheel is not opened again";
 }
 
 }  // namespace

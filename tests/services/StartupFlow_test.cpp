@@ -15,13 +15,13 @@ using platform::Value;
 TEST_F(StartupTest, FirstLaunchSignsInFirstThenSendsAGuestRequestWithEveryField) {
     shO->data.set("infoReclama", "#init@123");
     fire();
-    EXPECT_TRUE(fields->root.gotLogin);
-    EXPECT_EQ(fields->root.playId, "0");
+    EXPECT_TRUE(start->gotLogin);
+    EXPECT_EQ(start->playId, "0");
     EXPECT_EQ(scene.cleanVarsCalls, 0) << "the first firing only signs in";
     EXPECT_TRUE(scene.pending.empty());
 
     fire();
-    EXPECT_EQ(fields->nav.NEXT_STEP, "mobilinit");
+    EXPECT_EQ(state->navigation.NEXT_STEP, "mobilinit");
     EXPECT_EQ(scene.cleanVarsCalls, 1);
     EXPECT_EQ(scene.startActionMs, 5000) << "no kept reply: the start action repeats the request";
     EXPECT_TRUE(scene.loading);
@@ -85,7 +85,7 @@ TEST_F(StartupTest, AReplyWithParolaKeepsTheIdentityForTheNextRequest) {
 }
 
 TEST_F(StartupTest, TheStartActionStopsAtStepFiveWhileThePlayIdIsUnset) {
-    fields->root.gotLogin = true;  // signed in, but no play id came
+    start->gotLogin = true;  // signed in, but no play id came
     fire();
     fire();
     EXPECT_EQ(scene.cleanVarsCalls, 0);
@@ -102,13 +102,13 @@ TEST_F(StartupTest, TheFourthRequestOfASequenceBringsTheInformationWindow) {
         EXPECT_EQ(scene.info.size(), request < 4 ? 0u : static_cast<std::size_t>(request - 3)) << "request " << request;
     }
     const auto& m = scene.info.back();
-    EXPECT_EQ(m.text.toText(), kNoServersText);
+    EXPECT_EQ(m.text.toText(), app::kNoServersText);
     EXPECT_EQ(m.id.toNumber(), 9595959);
-    EXPECT_EQ(m.action1.toNumber(), 0);
-    EXPECT_EQ(m.action2.toNumber(), 3);
+    EXPECT_EQ(m.link1.toNumber(), 0);
+    EXPECT_EQ(m.link2.toNumber(), 3);
     EXPECT_EQ(m.closePossible.toNumber(), 0);
-    EXPECT_EQ(m.label1.toNumber(), 0);
-    EXPECT_EQ(m.label2.toText(), "OK");
+    EXPECT_EQ(m.text1.toNumber(), 0);
+    EXPECT_EQ(m.text2.toText(), "OK");
     EXPECT_FALSE(scene.loading) << "the window replaces the overlay";
     EXPECT_GT(scene.exitShown, 0);
 }
@@ -119,7 +119,7 @@ TEST_F(StartupTest, ATransportFailureShowsTheStatusLineAndRetriesAfterThreeSecon
     scene.frame();
     ASSERT_TRUE(http.fail("connection refused"));
     scene.frame();
-    EXPECT_EQ(scene.status, kNoServersText);
+    EXPECT_EQ(scene.status, app::kNoServersText);
     EXPECT_FALSE(scene.loading);
     EXPECT_EQ(scene.exitShown, 1);
     EXPECT_EQ(scene.startActionMs, 3000);
@@ -160,14 +160,14 @@ TEST_F(StartupTest, TwoReturnsWithinTenSecondsRebuildTwiceAndRefreshOnce) {
 
 TEST_F(StartupTest, TheProfilePageWaitsForAFreshReply) {
     launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
-    fields->nav.pageIsWating = "profil";
+    state->navigation.pageIsWating = "profil";
     flow->mobilInit();
     EXPECT_TRUE(scene.loading) << "no replay: the overlay shows until the reply";
     EXPECT_EQ(menu.builds, 1);
     scene.frame();
     answer(goodReply());
     EXPECT_EQ(windows.profilePages, 1);
-    EXPECT_EQ(fields->nav.pageIsWating, "");
+    EXPECT_EQ(state->navigation.pageIsWating, "");
     EXPECT_EQ(menu.builds, 1) << "the profile page opens instead of the menu";
 }
 
@@ -189,19 +189,19 @@ TEST_F(StartupTest, TheDeviceKeyIsSentInItsRunOnly) {
 TEST_F(StartupTest, ASecondLaunchReplaysTheStoredReplyAtOnceThenRefreshes) {
     launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
     newRun();
-    ASSERT_TRUE(fields->flags.GOTDATA);
+    ASSERT_TRUE(state->flags.GOTDATA);
     fire();
     fire();
     EXPECT_EQ(menu.builds, 1) << "built from the stored reply before any request";
     EXPECT_EQ(menu.bar1, "play1a2b3c4d");
-    EXPECT_EQ(fields->balances.credits, 25000) << "the first replay of a run takes the balances";
+    EXPECT_EQ(state->balances.credits, 25000) << "the first replay of a run takes the balances";
     scene.frame();
     EXPECT_FALSE(scene.loading);
     ASSERT_EQ(http.open().size(), 1u);
     answer(with(goodReply(), "credits", "26000"));
     EXPECT_EQ(menu.refreshes, 1) << "the refresh is handled in refresh mode";
     EXPECT_EQ(menu.builds, 1);
-    EXPECT_EQ(fields->balances.credits, 26000);
+    EXPECT_EQ(state->balances.credits, 26000);
 }
 
 TEST_F(StartupTest, TwoCompletionsInOneFrameLeaveOnlyTheLaterReply) {
@@ -215,15 +215,15 @@ TEST_F(StartupTest, TwoCompletionsInOneFrameLeaveOnlyTheLaterReply) {
     http.respondBody(200, encodeReply(with(goodReply(), "credits", "2")));
     ASSERT_EQ(scene.pending.size(), 1u);
     scene.frame();
-    EXPECT_EQ(fields->balances.credits, 2);
+    EXPECT_EQ(state->balances.credits, 2);
 }
 
 TEST_F(StartupTest, TheSharedFailureRuleAlwaysShowsTheMessage) {
     scene.loading = true;
     flow->onIOError();
     scene.frame();
-    EXPECT_EQ(fields->switches.errorNumber, 11);
-    EXPECT_EQ(scene.status, kNoServersText);
+    EXPECT_EQ(state->switches.errorNumber, 11);
+    EXPECT_EQ(scene.status, app::kNoServersText);
     EXPECT_FALSE(scene.loading);
     EXPECT_EQ(scene.exitShown, 1);
 }
@@ -254,28 +254,12 @@ TEST_F(StartupTest, LogStatusLeavesTheStatusLineAloneForOtherAccounts) {
 }
 
 TEST_F(StartupTest, ATournamentBalanceIsRestoredByTheRestart) {
-    fields->balances.credits = 40;
-    fields->balances.creditsBeforeTour = 5000;
+    state->balances.credits = 40;
+    state->balances.creditsBeforeTour = 5000;
     flow->mobilInit();
-    EXPECT_EQ(fields->balances.credits, 5000);
-    EXPECT_EQ(fields->balances.creditsBefore, 5000);
-    EXPECT_EQ(fields->balances.creditsBeforeTour, kNoTourCredits);
-}
-
-}  // namespace
-}  // namespace services::testing
-
-namespace services::testing {
-namespace {
-
-TEST_F(StartupTest, StateIsSyncedOnceAroundEachOutsideEntry) {
-    int before = 0, after = 0;
-    flow->setStateSync([&] { ++before; }, [&] { EXPECT_EQ(++after, before); });
-    launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
-    // Firings (2), the request frame, the completion and the reply frame: nested calls
-    // (mobilInit -> getDATA, the reply handler's own steps) sync once.
-    EXPECT_EQ(before, 5);
-    EXPECT_EQ(after, 5);
+    EXPECT_EQ(state->balances.credits, 5000);
+    EXPECT_EQ(state->balances.creditsBefore, 5000);
+    EXPECT_EQ(state->balances.creditsBeforeTour, app::kNoTourCredits);
 }
 
 }  // namespace

@@ -14,25 +14,25 @@ TEST_F(StartupTest, TextsAreClampedToTheTableAndAShortTableNeedsNoText195) {
     auto reply = goodReply(150);
     reply.emplace_back("langInfo500", "beyond");
     launchAndAnswer(reply);
-    EXPECT_EQ(fields->lists.langs.size(), 410u);
-    EXPECT_EQ(fields->lists.langs[149], "t149");
-    EXPECT_EQ(fields->lists.langs[195], "") << "slot 195 keeps its empty text";
+    EXPECT_EQ(state->lists.langs.size(), 410u);
+    EXPECT_EQ(state->lists.langs[149], "t149");
+    EXPECT_EQ(state->lists.langs[195], "") << "slot 195 keeps its empty text";
     EXPECT_EQ(menu.builds, 1);
 
     newRun();
     launchAndAnswer(with(goodReply(410), "langLength", "100000"));
-    EXPECT_EQ(fields->lists.langs[409], "t409");
+    EXPECT_EQ(state->lists.langs[409], "t409");
     EXPECT_EQ(menu.builds, 1);
 }
 
 TEST_F(StartupTest, Text195MissingStopsWithError444AndTheReplyIsNotKeptAsGood) {
     launchAndAnswer(without(with(goodReply(300), "parola", "9z8y7x6w"), "langInfo195"));
     EXPECT_EQ(scene.status, kError444Text);
-    EXPECT_FALSE(fields->flags.GOTDATA);
+    EXPECT_FALSE(state->flags.GOTDATA);
     EXPECT_EQ(menu.builds, 0);
     EXPECT_FALSE(store.flushed("tolvarinec2").has("lastReplyFromHandler2"));
     newRun();
-    EXPECT_FALSE(fields->flags.GOTDATA);
+    EXPECT_FALSE(state->flags.GOTDATA);
     fire();
     fire();
     EXPECT_EQ(menu.builds, 0) << "no replay of a reply that cannot build a menu";
@@ -60,7 +60,7 @@ TEST_F(StartupTest, ErrorRepliesGoToTheStatusLine) {
         launchAndAnswer(c.reply);
         scene.frame();
         EXPECT_EQ(scene.status, c.status);
-        EXPECT_FALSE(fields->flags.GOTDATA);
+        EXPECT_FALSE(state->flags.GOTDATA);
         EXPECT_FALSE(scene.loading);
         EXPECT_EQ(menu.builds, 0);
         EXPECT_TRUE(store.flushed("tolvarinec2").has("lastReplyFromHandler2")) << "error replies are stored too";
@@ -70,17 +70,17 @@ TEST_F(StartupTest, ErrorRepliesGoToTheStatusLine) {
 TEST_F(StartupTest, ReplaysInFullModeKeepTheBalancesTheTablesMoved) {
     launchAndAnswer(with(with(goodReply(), "parola", "9z8y7x6w"), "bonusExtra", "250"));
     EXPECT_EQ(scene.prizes.size(), 1u);
-    fields->balances.credits = 18000;  // a table moved the balance
-    fields->balances.creditsazi = 42;
+    state->balances.credits = 18000;  // a table moved the balance
+    state->balances.creditsazi = 42;
     flow->mobilInit();  // a replay in full mode
-    EXPECT_EQ(fields->balances.credits, 18000);
-    EXPECT_EQ(fields->balances.creditsazi, 42);
+    EXPECT_EQ(state->balances.credits, 18000);
+    EXPECT_EQ(state->balances.creditsazi, 42);
     EXPECT_EQ(scene.prizes.size(), 1u) << "no notice on a replay in full mode";
 
     newRun();  // the first replay of a run takes them and shows bonusExtra again
     fire();
     fire();
-    EXPECT_EQ(fields->balances.credits, 25000);
+    EXPECT_EQ(state->balances.credits, 25000);
     ASSERT_EQ(scene.prizes.size(), 1u);
     EXPECT_EQ(scene.prizes[0].first, 250);
     EXPECT_EQ(scene.prizes[0].second, "t293");
@@ -91,7 +91,7 @@ TEST_F(StartupTest, ADailyBonusIsShownOnceWithItsDayAndAmount) {
     ASSERT_EQ(scene.prizes.size(), 1u);
     EXPECT_EQ(scene.prizes[0].first, 1000);
     EXPECT_EQ(scene.prizes[0].second, "t141 3 t142 1000 t143");
-    EXPECT_EQ(fields->lists.lastReplyFromHandler1["dt"].number("bonus"), 0);
+    EXPECT_EQ(state->lists.lastReplyFromHandler1["dt"].number("bonus"), 0);
     EXPECT_EQ(store.flushed("tolvarinec2")["lastReplyFromHandler2"]["dt"].number("bonus"), 0);
     newRun();
     fire();
@@ -100,7 +100,7 @@ TEST_F(StartupTest, ADailyBonusIsShownOnceWithItsDayAndAmount) {
 
     newRun();
     scene.prizes.clear();
-    fields->flags.GOTDATA = false;
+    state->flags.GOTDATA = false;
     flow->mobilInit();
     scene.frame();
     answer(with(goodReply(300), "bonus", "1"));
@@ -114,15 +114,15 @@ TEST(StartupBonus, AmountsByDay) {
 }
 
 TEST_F(StartupTest, TheRatePromptCountFromTheServerIsTakenOnlyBelow100) {
-    fields->balances.jocuriRateNr = 120;
+    state->balances.jocuriRateNr = 120;
     shO->data.set("jocuriRateNr", 120);
     launchAndAnswer(with(goodReply(), "jocuriRateNr", "35"));
-    EXPECT_EQ(fields->balances.jocuriRateNr, 120);
+    EXPECT_EQ(state->balances.jocuriRateNr, 120);
 
     store.preset("tolvarinec2", Value::object());
     newRun();
     launchAndAnswer(with(goodReply(), "jocuriRateNr", "35"));
-    EXPECT_EQ(fields->balances.jocuriRateNr, 35);
+    EXPECT_EQ(state->balances.jocuriRateNr, 35);
     EXPECT_EQ(store.flushed("tolvarinec2")["jocuriRateNr"].toNumber(), 35);
 }
 
@@ -144,7 +144,7 @@ TEST_F(StartupTest, TheGameHostComesFromTheLetterFormOnlyWhenItIsAHost) {
         if (!c.ndd2.empty()) reply = with(with(reply, "ndd2", c.ndd2), "ndd", c.ndd);
         else reply = without(reply, "ndd2");
         launchAndAnswer(reply);
-        EXPECT_EQ(fields->switches.rtmpHost, c.host) << c.ndd;
+        EXPECT_EQ(state->switches.rtmpHost, c.host) << c.ndd;
     }
 }
 
@@ -164,18 +164,18 @@ TEST_F(StartupTest, SwitchesAndIdentityAreTakenFromTheReply) {
                         {"firstWinBackTint", "30"}, {"timpIntreReclame", "45"}})
         reply = with(reply, k, v);
     launchAndAnswer(reply);
-    EXPECT_FALSE(fields->flags.sunetClick);
-    EXPECT_EQ(fields->identity.blocked_users, "ann,bob");
-    EXPECT_TRUE(fields->flags.networkChangeDisconnect);
-    EXPECT_TRUE(fields->flags.isSilent);
-    EXPECT_TRUE(fields->flags.arataLead) << "not an Android device: arataIL2 decides";
-    EXPECT_EQ(fields->balances.trofeu[1], 4);
-    EXPECT_EQ(fields->balances.trofeu[2], 0);
-    EXPECT_EQ(fields->identity.stamp, 2);
-    EXPECT_TRUE(fields->identity.isVip);
-    EXPECT_EQ(fields->identity.adresaEmail, "me@site.test");
-    EXPECT_EQ(fields->switches.firstWinBackTint, 30);
-    EXPECT_EQ(fields->switches.timpIntreReclame, 45000);
+    EXPECT_FALSE(state->flags.sunetClick);
+    EXPECT_EQ(state->identity.blocked_users, "ann,bob");
+    EXPECT_TRUE(state->flags.networkChangeDisconnect);
+    EXPECT_TRUE(state->flags.isSilent);
+    EXPECT_TRUE(state->switches.arataLead) << "not an Android device: arataIL2 decides";
+    EXPECT_EQ(state->balances.trofeu[1], 4);
+    EXPECT_EQ(state->balances.trofeu[2], 0);
+    EXPECT_EQ(state->identity.stamp, 2);
+    EXPECT_TRUE(state->identity.isVip);
+    EXPECT_EQ(state->identity.adresaEmail, "me@site.test");
+    EXPECT_EQ(state->switches.firstWinBackTint, 30);
+    EXPECT_EQ(state->switches.timpIntreReclame, 45000);
     EXPECT_EQ(shO->data["unamechange"].toText(), "1");
     EXPECT_EQ(shO->data["faceBookId"].toText(), "") << "an absent key stores an empty value";
     EXPECT_EQ(online.alias.username, "play1a2b3c4d");
@@ -184,16 +184,16 @@ TEST_F(StartupTest, SwitchesAndIdentityAreTakenFromTheReply) {
 
     newRun();
     launchAndAnswer(without(goodReply(), "blocked_users"));
-    EXPECT_EQ(fields->identity.blocked_users, "");
+    EXPECT_EQ(state->identity.blocked_users, "");
 }
 
 TEST_F(StartupTest, TheAdvertGapIsLeftAloneWhileTheProfileWaits) {
     launchAndAnswer(goodReply());
-    fields->nav.pageIsWating = "profil";
+    state->navigation.pageIsWating = "profil";
     flow->mobilInit();
     scene.frame();
     answer(with(goodReply(), "timpIntreReclame", "45"));
-    EXPECT_EQ(fields->switches.timpIntreReclame, 20000);
+    EXPECT_EQ(state->switches.timpIntreReclame, 20000);
 }
 
 TEST_F(StartupTest, ARejectedPasswordOpensOnlyTheLogInWindow) {
@@ -214,8 +214,8 @@ TEST_F(StartupTest, ARejectedPasswordOpensOnlyTheLogInWindow) {
     const auto& m = scene.info[0];
     EXPECT_EQ(m.text.toText(), "Hello");
     EXPECT_EQ(m.id.toText(), "5");
-    EXPECT_EQ(m.action2.toText(), "1");
-    EXPECT_EQ(m.label1.toText(), "A");
+    EXPECT_EQ(m.link2.toText(), "1");
+    EXPECT_EQ(m.text1.toText(), "A");
     EXPECT_TRUE(m.code.isUndefined()) << "the code may be absent";
 }
 
@@ -244,7 +244,7 @@ TEST_F(StartupTest, RefreshModeWithoutMenuBuildsNothingButTakesBalances) {
     scene.frame();
     EXPECT_EQ(menu.builds, 1);
     EXPECT_EQ(menu.refreshes, 0);
-    EXPECT_EQ(fields->balances.credits, 31000);
+    EXPECT_EQ(state->balances.credits, 31000);
 }
 
 TEST_F(StartupTest, ForcedWheelPressesTheBonusButtonOnlyInRefreshMode) {
@@ -260,8 +260,8 @@ TEST_F(StartupTest, AnInterstitialIsRequestedInFullModeUnlessTheRatePromptIsDue)
     EXPECT_EQ(online.interstitials, 1);
     shO->data.set("jocuri", 50);  // the request reads the games count from the store
     shO->data.set("jocuriRateNr", 20);
-    fields->balances.creditsazi = 6000;
-    fields->flags.GOTDATA = false;
+    state->balances.creditsazi = 6000;
+    state->flags.GOTDATA = false;
     flow->mobilInit();
     scene.frame();
     answer(goodReply());

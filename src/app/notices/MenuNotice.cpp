@@ -1,78 +1,94 @@
 #include "app/notices/MenuNotice.h"
 
+#include "app/AdvertObject.h"
+#include "app/AppRoot.h"
+#include "app/windows/WindowKit.h"
+
 namespace app {
 
-std::string storePageAddress(const StoreLinkParts& l, bool android) {
+std::string storePageAddress(const StoreLinks& l, bool android) {
     if (android) return l.PLAY_STORE_BASE_URI + l.PLAY_APP_ID + l.PLAY_REVIEW;
     return l.APP_STORE_BASE_URI + l.APPLE_APP_ID;
 }
 
 namespace {
-std::string lang(MenuNoticeHost& host, int i) { return host.lang ? host.lang(i) : std::string(); }
 
-void rateOrReturn(RateWindow& w, MenuNoticeHost& host) {
-    if (host.storeLinks) w.storeLinks = host.storeLinks();
+// `jocuriRateNr` moves on by the step, stored and flushed.
+void addToRateThreshold(WindowKit& kit, double step) {
+    auto& b = kit.state().balances;
+    b.jocuriRateNr += step;
+    kit.writeKey("jocuriRateNr", b.jocuriRateNr);
+}
+
+void rateOrReturn(RateWindow& w) {
+    WindowKit& kit = w.kit();
     w.setVisible(false);
-    if (w.b1->label() == lang(host, 124)) {
-        if (host.lastGameEndedFunc) host.lastGameEndedFunc();
-        if (host.returnToLastTable) host.returnToLastTable();
+    if (w.b1->label() == kit.lang(124)) {
+        kit.links().table().lastGameEndedFunc();
+        kit.links().table().returnToLastTable();
         return;
     }
-    if (host.addToRateThreshold) host.addToRateThreshold(kRatedForGood);
-    if (host.openLink) host.openLink(storePageAddress(w.storeLinks, host.android));
+    addToRateThreshold(kit, kRatedForGood);
+    StoreLinks links = kit.root() ? kit.root()->storeLinks : StoreLinks{};
+    kit.openLink(storePageAddress(links, kit.android()));
 }
 
-void laterOrStay(RateWindow& w, MenuNoticeHost& host) {
+void laterOrStay(RateWindow& w) {
+    WindowKit& kit = w.kit();
     w.setVisible(false);
-    if (host.lastGameEndedFunc) host.lastGameEndedFunc();
-    if (w.b2->label() == lang(host, 125)) return;
-    if (host.addToRateThreshold) host.addToRateThreshold(kRatePostpone);
+    kit.links().table().lastGameEndedFunc();
+    if (w.b2->label() == kit.lang(125)) return;
+    addToRateThreshold(kit, kRatePostpone);
 }
+
+// Runs a step on the notice while it lives.
+template <class Step>
+std::function<void()> onNotice(RateWindow& w, Step step) {
+    std::weak_ptr<RateWindow> weak = std::static_pointer_cast<RateWindow>(w.self());
+    return [weak, step] {
+        if (auto me = weak.lock()) step(*me);
+    };
+}
+
 }  // namespace
 
-void initMenuNotice(RateWindow& notice, std::shared_ptr<MenuNoticeHost> host) {
-    notice.menuHost = std::move(host);
-    std::weak_ptr<RateWindow> weak = std::static_pointer_cast<RateWindow>(notice.self());
-    notice.b1->setAction([weak] {
-        if (auto w = weak.lock(); w && w->menuHost) rateOrReturn(*w, *w->menuHost);
-    });
-    notice.b2->setAction([weak] {
-        if (auto w = weak.lock(); w && w->menuHost) laterOrStay(*w, *w->menuHost);
-    });
-    notice.xbut->setVisible(false);
+RateWindowPtr makeMenuNotice(WindowKit& kit) {
+    auto notice = RateWindow::create(kit);
+    notice->menuNotice = true;
+    notice->b1->setAction(onNotice(*notice, rateOrReturn));
+    notice->b2->setAction(onNotice(*notice, laterOrStay));
+    notice->xbut->setVisible(false);
+    return notice;
 }
 
 void showMenuNotice(RateWindow& w, MenuNoticeUse use) {
-    if (!w.menuHost) return;
-    MenuNoticeHost& host = *w.menuHost;
-    std::weak_ptr<RateWindow> weak = std::static_pointer_cast<RateWindow>(w.self());
-    auto hide = [weak] {
-        if (auto me = weak.lock()) me->setVisible(false);
-    };
+    if (!w.menuNotice) return;
+    WindowKit& kit = w.kit();
+    auto hide = onNotice(w, [](RateWindow& me) { me.setVisible(false); });
     switch (use) {
     case MenuNoticeUse::RatePrompt:
-        w.txt->setHtmlText(lang(host, 120));
+        w.txt->setHtmlText(kit.lang(120));
         w.b1->setLabel("OK");
-        w.b2->setLabel(lang(host, 19));
+        w.b2->setLabel(kit.lang(19));
         break;
     case MenuNoticeUse::ReturnToTable:
-        w.txt->setHtmlText(lang(host, 231));
-        w.b1->setLabel(lang(host, 124));
-        w.b2->setLabel(lang(host, 125));
+        w.txt->setHtmlText(kit.lang(231));
+        w.b1->setLabel(kit.lang(124));
+        w.b2->setLabel(kit.lang(125));
         break;
     case MenuNoticeUse::BonusOffer:
-        w.txt->setHtmlText(lang(host, 253));
+        w.txt->setHtmlText(kit.lang(253));
         w.b1->setLabel("OK");
-        w.b1->setAction([hide, weak] {
-            hide();
-            if (auto me = weak.lock(); me && me->menuHost && me->menuHost->startReward) me->menuHost->startReward();
-        });
-        w.b2->setLabel(lang(host, 19));
+        w.b1->setAction(onNotice(w, [](RateWindow& me) {
+            me.setVisible(false);
+            if (auto* advert = me.kit().advert()) advert->startReward();
+        }));
+        w.b2->setLabel(kit.lang(19));
         w.b2->setAction(hide);
         break;
     case MenuNoticeUse::RewardUnavailable:
         // Button 1 stays hidden with whatever action it had.
-        w.txt->setHtmlText(lang(host, 256));
+        w.txt->setHtmlText(kit.lang(256));
         w.b1->setVisible(false);
         w.b2->setLabel("OK");
         w.b2->setAction(hide);

@@ -4,29 +4,12 @@
 // 2 the later-or-stay action; the bonus offer and the advert notice replace them.
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
 
+#include "app/RootState.h"
 #include "app/notices/RateWindow.h"
 
 namespace app {
-
-struct MenuNoticeHost {
-    std::function<std::string(int index)> lang;  // `langs`
-    // The store links of the root configuration and the device kind.
-    std::function<StoreLinkParts()> storeLinks;
-    bool android = false;
-    // Marks the last hand as ended (`lastGameEndedFunc`).
-    std::function<void()> lastGameEndedFunc;
-    // `cnr` = lastGameCnr, NEXT_STEP "lamasa", gotoTable(lastGameTable, "", true).
-    std::function<void()> returnToLastTable;
-    // `jocuriRateNr` += step, stored under "jocuriRateNr" and flushed.
-    std::function<void(double step)> addToRateThreshold;
-    std::function<void(const std::string& url)> openLink;
-    // Starts a rewarded advert.
-    std::function<void()> startReward;
-};
 
 enum class MenuNoticeUse { RatePrompt, ReturnToTable, BonusOffer, RewardUnavailable };
 
@@ -35,11 +18,11 @@ inline constexpr double kRatedForGood = 1000000;
 
 // The store page of the application: market://details?id=<PLAY_APP_ID>&reviewId=0 on
 // Android, the App Store prefix and the numeric id elsewhere.
-std::string storePageAddress(const StoreLinkParts& links, bool android);
+std::string storePageAddress(const StoreLinks& links, bool android);
 
-// Puts the default actions on a fresh menu notice (button 1 rate-or-return, button 2
-// later-or-stay), hides its close button and keeps the host in the notice.
-void initMenuNotice(RateWindow& notice, std::shared_ptr<MenuNoticeHost> host);
+// A rateWindow made as the menu's notice: the default actions on its buttons (button 1
+// rate-or-return, button 2 later-or-stay), its close button hidden.
+RateWindowPtr makeMenuNotice(WindowKit& kit);
 // Texts and buttons of one use; the notice is made visible. The bonus offer is
 // `initBonusInfo`, the advert notice `cancelReward` (also by name on the notice).
 void showMenuNotice(RateWindow& notice, MenuNoticeUse use);

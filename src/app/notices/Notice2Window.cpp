@@ -1,6 +1,8 @@
 #include "app/notices/Notice2Window.h"
 
+#include "app/AppRoot.h"
 #include "app/NoticeTexts.h"
+#include "app/Scene.h"
 #include "platform/Log.h"
 #include "platform/display/Event.h"
 
@@ -13,10 +15,15 @@ constexpr double kPanelX = 224, kPanelY = 140, kPanelW = 640, kPanelH = 340;
 constexpr double kButtonW = 220, kButtonH = 56;
 }  // namespace
 
-std::shared_ptr<Notice2Window> Notice2Window::create(Host host) {
-    std::shared_ptr<Notice2Window> w(new Notice2Window(std::move(host)));
-    w->build();
-    return w;
+std::shared_ptr<Notice2Window> Notice2Window::create(WindowKit& kit) {
+    return built(new Notice2Window(kit));
+}
+
+Notice2WindowPtr Notice2Window::showTournamentNotice(WindowKit& kit, const platform::Value& startHour,
+                                                     const platform::Value& endHour) {
+    auto notice = kit.open(kit.scene().windows.notice2, create(kit), false);
+    notice->tournamentNotification(startHour, endHour);
+    return notice;
 }
 
 Notice2Window::~Notice2Window() {
@@ -27,9 +34,7 @@ void Notice2Window::build() {
     setName("notice2");
     back = notices::makeBack();
     addChild(back);
-    auto panel = notices::makePanel(kPanelW, kPanelH);
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
     txt = notices::makeMessageField("txt", kPanelW - 60, 200, 20);
     txt->setPosition(kPanelX + 30, kPanelY + 30);
     addChild(txt);
@@ -56,16 +61,13 @@ void Notice2Window::build() {
         if (!me) return;
         if (me->b2Restarts) {
             // The tournament notice's restart runs at once; its clean-up removes the notice.
-            if (me->host_.mobilInit) me->host_.mobilInit();
+            me->kit().links().startup().mobilInit();
             return;
         }
         me->clicked(me->b2Action);
     });
     txt->addEventListener(events::kLink, [weak](platform::Event& e) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (serverLinkAllowed(e.text) && me->host_.openLink) me->host_.openLink(e.text);
-        else platform::log::warning("notice2WINDOW", "link refused");
+        if (auto me = weak.lock()) me->kit().openServerLink(e.text, "notice2WINDOW");
     });
     // As made: button 1 "OK" doing nothing, button 2 stay.
     b1->setLabel("OK");
@@ -81,9 +83,7 @@ void Notice2Window::hideCheckBoxes() {
     for (auto& c : cc) c->setVisible(false);
 }
 
-void Notice2Window::reArrangeItems() {
-    notices::stretchBack(*back, host_.fitting ? host_.fitting() : notices::Fitting{});
-}
+void Notice2Window::reArrangeItems() { notices::stretchBack(*back, kit().screen()); }
 
 void Notice2Window::iesireFunc() {
     setButtons(Action::Leave, Action::Stay);
@@ -101,7 +101,7 @@ void Notice2Window::ruleNotice(int textIndex) {
 }
 
 void Notice2Window::noticeMultiplu(double m) {
-    auto line = stakeLine(m, host_.credits ? host_.credits() : 0, lang(240), lang(241));
+    auto line = stakeLine(m, kit().state().balances.credits, lang(240), lang(241));
     setButtons(line.canJoin ? Action::Join : Action::None, Action::Stay);
     b1->setLabel(lang(34));
     b2->setLabel(lang(19));
@@ -116,7 +116,7 @@ void Notice2Window::tournamentNotification(const platform::Value& startHour, con
     b1->setVisible(false);
     hideCheckBoxes();
     txt->setHtmlText(tournamentLines(startHour, endHour, lang(192), lang(193)));
-    if (host_.stopReconnectInterval) host_.stopReconnectInterval();
+    kit().links().table().stopReconnectInterval();
     reArrangeItems();
 }
 
@@ -141,20 +141,47 @@ void Notice2Window::run(Action action) {
     auto keep = self();
     switch (action) {
     case Action::Leave:
-        if (host_.leaveTable) host_.leaveTable();
+        leaveTable();
         setVisible(false);
-        if (host_.removeHandView) host_.removeHandView();
+        if (auto* hand = kit().windows().slot(WindowRole::HandView); hand && hand->shown())
+            hand->window()->removeFromParent();
         break;
     case Action::Stay:
-        if (host_.showHandView) host_.showHandView(true);
+        showHandView(true);
         removeFromParent();
         break;
     case Action::Join:
-        if (host_.joinTable) host_.joinTable(nrr);
+        joinTable();
         removeFromParent();
         break;
     case Action::None: break;
     }
+}
+
+// The start action again in 500 ms, the loading overlay, the leave call "plec" with the own
+// table id (sent once, no answer awaited), and the hand marked as ended for good.
+void Notice2Window::leaveTable() {
+    WindowKit& k = kit();
+    if (AppRoot* root = k.root()) {
+        root->startState.startRetrys = 0;
+        root->startActionSoon(500);
+    }
+    k.showLoading();
+    auto& s = k.scene();
+    if (s.connections.mnc) s.connections.mnc->call("plec", std::nullopt, {s.table.uid});
+    s.flags.lastGameEnded = true;
+    k.writeKey("lastGameEnded", true);
+}
+
+// The hand view `joc` and the start countdown `startingWin`, hidden while the notice asks.
+void Notice2Window::showHandView(bool visible) {
+    for (WindowRole role : {WindowRole::HandView, WindowRole::StartCountdown})
+        if (auto* slot = kit().windows().slot(role); slot && slot->shown()) slot->window()->setVisible(visible);
+}
+
+void Notice2Window::joinTable() {
+    kit().state().navigation.NEXT_STEP = "lamasa";
+    kit().links().table().gotoTable(nrr, "", true);
 }
 
 bool Notice2Window::invoke(std::string_view name, const platform::Value& args) {
@@ -165,10 +192,7 @@ bool Notice2Window::invoke(std::string_view name, const platform::Value& args) {
     else if (name == "noticeMultiplu") noticeMultiplu(args[0].isNone() ? 10 : args[0].toNumber());
     else if (name == "tournamentNotification") tournamentNotification(args[0], args[1]);
     else if (name == "reArrangeItems") reArrangeItems();
-    else {
-        platform::reportUnknownMethod("notice2WINDOW", name);
-        return false;
-    }
+    else return Window::invoke(name, args);
     return true;
 }
 

@@ -1,47 +1,33 @@
 // `notice2WINDOW`: the two-button notice of the game side: the confirmation before leaving a
-// table (`iesireFunc`), the notices before joining a table with special rules or a raised
-// stake (`noticeRegula1`-`3`, `noticeMultiplu`), and the notice that a tournament is closed
-// (`tournamentNotification`). A click arms a one-shot frame listener, so the action runs on
-// the next frame; a second click before it only re-arms the same listener.
+// table (`iesireFunc`, made by the table screen inside itself), the notices before joining a
+// table with special rules or a raised stake (`noticeRegula1`-`3`, `noticeMultiplu`), and the
+// notice that a tournament is closed (`tournamentNotification`, the scene's `notice2`). A
+// click arms a one-shot frame listener, so the action runs on the next frame; a second click
+// before it only re-arms the same listener.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/notices/NoticeParts.h"
-#include "platform/NamedMethods.h"
+#include "app/windows/Window.h"
+#include "app/windows/WindowRules.h"
 #include "platform/Value.h"
-#include "platform/display/DisplayObjectContainer.h"
 
 namespace app {
 
-class Notice2Window : public platform::Sprite, public platform::NamedMethods {
+class Notice2Window : public Window {
 public:
-    struct Host {
-        std::function<std::string(int index)> lang;
-        std::function<double()> credits;
-        std::function<notices::Fitting()> fitting;
-        // startRetrys 0, start action in 500 ms, loading overlay, the table call "plec" with
-        // the own uid, lastGameEnded stored true.
-        std::function<void()> leaveTable;
-        // The hand view `joc` and the start countdown `startingWin`: hidden by the back
-        // action, shown again by stay, and the hand view removed by leave.
-        std::function<void(bool visible)> showHandView;
-        std::function<void()> removeHandView;
-        // NEXT_STEP "lamasa", gotoTable(nrr, "", true).
-        std::function<void(double table)> joinTable;
-        std::function<void()> mobilInit;
-        // The scene's reconnect interval `reconnectINTERVAL`.
-        std::function<void()> stopReconnectInterval;
-        // Opens an address from a server text (https and http only reach it).
-        std::function<void(const std::string& url)> openLink;
-    };
+    // The tournament notice: removed last when all windows close.
+    static constexpr WindowRules kRules{.field = "notice2", .closeOrder = 23};
 
     enum class Action { None, Leave, Stay, Join };
 
-    static std::shared_ptr<Notice2Window> create(Host host);
+    static std::shared_ptr<Notice2Window> create(WindowKit& kit);
+    // Replaces the scene's tournament notice `notice2` and raises `uexit` above it.
+    static std::shared_ptr<Notice2Window> showTournamentNotice(WindowKit& kit, const platform::Value& startHour,
+                                                               const platform::Value& endHour);
     ~Notice2Window() override;
 
     void iesireFunc();
@@ -51,6 +37,7 @@ public:
     void noticeMultiplu(double m = 10);
     void tournamentNotification(const platform::Value& startHour, const platform::Value& endHour);
     void reArrangeItems();
+    void reArrangeItems(const ScreenOffsets&) override { reArrangeItems(); }
     void hideCheckBoxes();
 
     platform::TextFieldPtr txt;
@@ -62,19 +49,22 @@ public:
     Action b1Action = Action::None, b2Action = Action::Stay;
     bool b2Restarts = false;
 
+    // The names: the notices' set-ups and reArrangeItems.
     bool invoke(std::string_view name, const platform::Value& args) override;
 
 private:
-    explicit Notice2Window(Host host) : host_(std::move(host)) {}
-    void build();
+    explicit Notice2Window(WindowKit& kit) : Window(kit) {}
+    void build() override;
     void ruleNotice(int textIndex);
     void setButtons(Action a1, Action a2);
-    std::string lang(int i) const { return host_.lang ? host_.lang(i) : std::string(); }
     // Arms the next-frame run of an action.
     void clicked(Action action);
     void run(Action action);
+    // The actions: leave the table, stay (the hand view shown again), join the table `nrr`.
+    void leaveTable();
+    void showHandView(bool visible);
+    void joinTable();
 
-    Host host_;
     Action pending_ = Action::None;
     platform::ListenerId frameListener_ = 0;
 };

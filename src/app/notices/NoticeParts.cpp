@@ -44,6 +44,13 @@ void stretchBack(platform::DisplayObject& back, const Fitting& fit) {
 
 platform::SpritePtr makePanel(double width, double height) { return ui::makePanel(width, height); }
 
+platform::SpritePtr addPanel(platform::DisplayObjectContainer& window, double x, double y, double width, double height) {
+    auto panel = ui::makePanel(width, height);
+    panel->setPosition(x, y);
+    window.addChild(panel);
+    return panel;
+}
+
 platform::TextFieldPtr makeMessageField(std::string_view name, double width, double height, double size) {
     auto t = ui::makeHtmlLabel("", width, height, {.size = size, .color = ui::theme::kText, .align = platform::TextAlign::Center});
     t->setName(std::string(name));

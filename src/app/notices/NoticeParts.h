@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/WindowBase.h"
+#include "app/windows/Window.h"
 #include "app/ui/Button.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
@@ -47,6 +47,8 @@ inline constexpr double kStageHeight = kDesignHeight;
 platform::SpritePtr makeBack();
 void stretchBack(platform::DisplayObject& back, const Fitting& fit);
 platform::SpritePtr makePanel(double width, double height);
+// A panel of the size added to a window at x, y.
+platform::SpritePtr addPanel(platform::DisplayObjectContainer& window, double x, double y, double width, double height);
 // A centred, wrapping message field (HTML), white on the panel.
 platform::TextFieldPtr makeMessageField(std::string_view name, double width, double height, double size);
 // The close cross, named.

@@ -1,6 +1,6 @@
 #include "app/notices/RateWindow.h"
 
-#include "app/NoticeTexts.h"
+#include "app/Scene.h"
 #include "app/notices/MenuNotice.h"
 #include "platform/Log.h"
 #include "platform/display/Event.h"
@@ -14,19 +14,15 @@ constexpr double kPanelX = 254, kPanelY = 150, kPanelW = 580, kPanelH = 320;
 constexpr double kButtonW = 210, kButtonH = 56;
 }  // namespace
 
-std::shared_ptr<RateWindow> RateWindow::create(Host host) {
-    std::shared_ptr<RateWindow> w(new RateWindow(std::move(host)));
-    w->build();
-    return w;
+std::shared_ptr<RateWindow> RateWindow::create(WindowKit& kit) {
+    return built(new RateWindow(kit));
 }
 
 void RateWindow::build() {
     setName("rateWindow");
     back = notices::makeBack();
     addChild(back);
-    auto panel = notices::makePanel(kPanelW, kPanelH);
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
     txt = notices::makeMessageField("txt", kPanelW - 60, 180, 20);
     txt->setPosition(kPanelX + 30, kPanelY + 30);
     addChild(txt);
@@ -45,12 +41,31 @@ void RateWindow::build() {
     addChild(xbut);
     // Links inside a server text open only as https or http addresses.
     txt->addEventListener(platform::events::kLink, [weak](platform::Event& e) {
-        auto me = weak.lock();
-        if (!me) return;
-        if (serverLinkAllowed(e.text) && me->host_.openLink) me->host_.openLink(e.text);
-        else platform::log::warning("rateWindow", "link refused");
+        if (auto me = weak.lock()) me->kit().openServerLink(e.text, "rateWindow");
     });
 }
+
+// Appends the id to `informationID`, stores the whole list and flushes.
+void RateWindow::rememberMessage() {
+    auto& list = kit().state().lists.informationID;
+    if (rememberId(list, messageId)) kit().writeKey("informationID", list);
+}
+
+// NEXT_STEP "lamasa", the loading overlay, `cnr` the room, then the table of the code.
+void RateWindow::joinTheTable() {
+    auto table = parseTableCode(code);
+    if (!table) {
+        platform::log::warning("rateWindow", "join action without a usable table code");
+        return;
+    }
+    auto& s = kit().state();
+    s.navigation.NEXT_STEP = "lamasa";
+    kit().showLoading();
+    s.table.cnr = table->room;
+    kit().links().table().gotoTable(table->table, "", true);
+}
+
+void RateWindow::restart() { kit().links().startup().mobilInit(); }
 
 void RateWindow::configureButton(const notices::NoticeButtonPtr& button, const Value& label, const Value& action,
                                  std::string& link) {
@@ -62,46 +77,36 @@ void RateWindow::configureButton(const notices::NoticeButtonPtr& button, const V
     button->setVisible(true);
     button->setLabel(label.toText());
     std::weak_ptr<RateWindow> weak = std::static_pointer_cast<RateWindow>(self());
+    auto act = [weak](auto step) {
+        return [weak, step] {
+            if (auto me = weak.lock()) step(*me);
+        };
+    };
     switch (buttonAction(action)) {
-    case ButtonAction::Close:
-        button->setAction([weak] {
-            if (auto me = weak.lock()) me->killIt();
-        });
-        break;
+    case ButtonAction::Close: button->setAction(act([](RateWindow& w) { w.killIt(); })); break;
     case ButtonAction::Remember:
-        button->setAction([weak] {
-            auto me = weak.lock();
-            if (!me) return;
-            if (me->host_.rememberId) me->host_.rememberId(me->messageId);
-            me->killIt();
-        });
+        button->setAction(act([](RateWindow& w) {
+            w.rememberMessage();
+            w.killIt();
+        }));
         break;
     case ButtonAction::RememberAndJoin:
-        button->setAction([weak] {
-            auto me = weak.lock();
-            if (!me) return;
-            if (me->host_.rememberId) me->host_.rememberId(me->messageId);
-            if (auto table = parseTableCode(me->code); table && me->host_.joinTable)
-                me->host_.joinTable(table->room, table->table);
-            else platform::log::warning("rateWindow", "join action without a usable table code");
-            me->killIt();
-        });
+        button->setAction(act([](RateWindow& w) {
+            w.rememberMessage();
+            w.joinTheTable();
+            w.killIt();
+        }));
         break;
     case ButtonAction::Restart:
-        button->setAction([weak] {
-            auto me = weak.lock();
-            if (!me) return;
-            if (me->host_.mobilInit) me->host_.mobilInit();
-            me->killIt();  // if it is still attached
-        });
+        button->setAction(act([](RateWindow& w) {
+            w.restart();
+            w.killIt();  // if it is still attached
+        }));
         break;
     case ButtonAction::Link:
         link = linkAddress(action);
         // The link is read when pressed, so each button opens its own; the window stays.
-        button->setAction([weak, &link] {
-            auto me = weak.lock();
-            if (me && me->host_.openLink) me->host_.openLink(link);
-        });
+        button->setAction(act([&link](RateWindow& w) { w.kit().openLink(link); }));
         break;
     }
 }
@@ -118,11 +123,10 @@ void RateWindow::initOptionalInfo(const informationMessage& m) {
 }
 
 bool RateWindow::invoke(std::string_view name, const Value& args) {
-    // "kill" is the name the closing of all windows uses.
     if (name == "killIt" || name == "kill") killIt();
     else if (name == "initOptionalInfo") initOptionalInfo(informationMessage::fromArgs(args));
-    else if (name == "initBonusInfo" && menuHost) showMenuNotice(*this, MenuNoticeUse::BonusOffer);
-    else if (name == "cancelReward" && menuHost) showMenuNotice(*this, MenuNoticeUse::RewardUnavailable);
+    else if (name == "initBonusInfo" && menuNotice) showMenuNotice(*this, MenuNoticeUse::BonusOffer);
+    else if (name == "cancelReward" && menuNotice) showMenuNotice(*this, MenuNoticeUse::RewardUnavailable);
     else {
         platform::reportUnknownMethod("rateWindow", name);
         return false;
@@ -130,21 +134,18 @@ bool RateWindow::invoke(std::string_view name, const Value& args) {
     return true;
 }
 
-RateWindowPtr addInformationWin(platform::DisplayObjectPtr& informationWin, platform::DisplayObjectContainer& scene,
-                                const Value& informationID, const informationMessage& message,
-                                const std::function<RateWindowPtr()>& make, const notices::Fitting& fit) {
-    if (informationWin && scene.contains(informationWin)) {
-        if (auto shown = std::dynamic_pointer_cast<RateWindow>(informationWin)) shown->killIt();
-        else informationWin->removeFromParent();
-    }
-    informationWin.reset();
-    if (isRemembered(informationID, message.id)) return nullptr;
-    auto w = make();
-    if (!w) return nullptr;
+RateWindowPtr RateWindow::addInformationWin(WindowKit& kit, const informationMessage& message) {
+    Scene& scene = kit.scene();
+    auto& field = scene.windows.informationWin;
+    if (field && scene.contains(field.window())) field->killIt();
+    field.clear();
+    if (isRemembered(kit.state().lists.informationID, message.id)) return nullptr;
+    auto w = create(kit);
     scene.addChild(w);
     w->initOptionalInfo(message);
-    w->reArrangeItems(fit);
-    informationWin = w;
+    w->reArrangeItems(kit.screen());
+    field.set(w);
+    kit.raiseExitButton();
     return w;
 }
 

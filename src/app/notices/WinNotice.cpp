@@ -1,22 +1,22 @@
 #include "app/notices/WinNotice.h"
 
+#include "app/Scene.h"
+#include "app/SoundEffects.h"
+#include "app/Timers.h"
+
 namespace app {
 
 namespace {
 constexpr double kPanelX = 344, kPanelY = 150, kPanelW = 400, kPanelH = 300;
 }
 
-std::shared_ptr<WinNotice> WinNotice::create(Host host) {
-    std::shared_ptr<WinNotice> w(new WinNotice(std::move(host)));
-    w->build();
-    return w;
+std::shared_ptr<WinNotice> WinNotice::create(WindowKit& kit) {
+    return built(new WinNotice(kit));
 }
 
 void WinNotice::build() {
     setName("wn");
-    auto panel = notices::makePanel(kPanelW, kPanelH);
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
     txt = notices::makeMessageField("txt", kPanelW - 40, 80, 20);
     txt->setPosition(kPanelX + 20, kPanelY + 24);
     addChild(txt);
@@ -43,54 +43,46 @@ void WinNotice::calc() {
     count_->numberu = numberu;
     auto step = count_->calc(t4->y());
     numberu = count_->numberu;
-    if (step.playCoin && host_.playSound4) host_.playSound4();
+    if (step.playCoin) kit().sounds().playSound4();
     t4->setText(step.text);
     t4->setY(step.y);
     platform::TextFormat f;
     f.size = step.size;
     t4->setTextFormat(f);
-    if (step.finished && host_.stopInterval) host_.stopInterval(kCountSlot);
+    if (step.finished) stopSlot(kCountSlot);
+}
+
+void WinNotice::stopSlot(int slot) {
+    if (Timers* slots = kit().slots()) slots->stopInterval(slot);
 }
 
 void WinNotice::b1f() {
-    if (host_.adTimeAllowed) host_.adTimeAllowed();
+    kit().scene().markAdTime();
     hidethis();
 }
 
 void WinNotice::hidethis() {
-    if (host_.stopInterval) {
-        host_.stopInterval(kHideSlot);
-        host_.stopInterval(kCountSlot);
-    }
-    if (host_.animateWindowGone) host_.animateWindowGone(self());
-    else removeFromParent();
+    stopSlot(kHideSlot);
+    stopSlot(kCountSlot);
+    kit().slideOut(self());
 }
 
-bool WinNotice::invoke(std::string_view name, const platform::Value&) {
+bool WinNotice::invoke(std::string_view name, const platform::Value& args) {
     if (name == "calc") calc();
     else if (name == "hidethis") hidethis();
     else if (name == "b1f") b1f();
-    else {
-        platform::reportUnknownMethod("winnotice", name);
-        return false;
-    }
+    else return Window::invoke(name, args);
     return true;
 }
 
-WinNoticePtr openPrizeNotice(platform::DisplayObjectPtr& wn, platform::DisplayObjectContainer& scene, double amount,
-                             bool sndAllow, const std::string& text, const std::function<WinNoticePtr()>& make,
-                             const std::function<void(const platform::DisplayObjectPtr&)>& animateWindow) {
-    if (wn && scene.contains(wn)) wn->removeFromParent();
-    auto w = make();
-    wn = w;
-    scene.addChild(w);
-    if (animateWindow) animateWindow(w);
+WinNoticePtr WinNotice::show(WindowKit& kit, double amount, const std::string& text) {
+    auto w = kit.open(kit.scene().windows.wn, create(kit), true);
     w->numberu2 = amount;
-    w->sndAllow = sndAllow;
+    w->sndAllow = kit.state().flags.sndAllow;
     w->txt->setText(text);
-    if (w->host_.startInterval) {
-        w->host_.startInterval(WinNotice::kHideSlot, w, "hidethis", WinNotice::kHideAfterMs);
-        w->host_.startInterval(WinNotice::kCountSlot, w, "calc", WinNotice::kCountStepMs);
+    if (Timers* slots = kit.slots()) {
+        slots->startInterval(kHideSlot, w, "hidethis", {}, kHideAfterMs);
+        slots->startInterval(kCountSlot, w, "calc", {}, kCountStepMs);
     }
     return w;
 }

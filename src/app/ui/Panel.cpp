@@ -18,4 +18,12 @@ platform::SpritePtr makePanel(double width, double height) {
     return s;
 }
 
+platform::SpritePtr makeArea(double width, double height, std::uint32_t rgb) {
+    auto s = std::make_shared<platform::Sprite>();
+    s->graphics().beginFill(rgb);
+    s->graphics().drawRect(0, 0, width, height);
+    s->graphics().endFill();
+    return s;
+}
+
 }  // namespace app::ui

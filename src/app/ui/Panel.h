@@ -1,6 +1,8 @@
 // Rounded panels in the house style: the background of windows, cards and dialogs.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 
@@ -10,5 +12,7 @@ namespace app::ui {
 void drawPanel(platform::Graphics& g, double width, double height);
 // A sprite that draws a panel; its children go on top.
 platform::SpritePtr makePanel(double width, double height);
+// A plain area of one colour (a screen background, an edge bar), `width` x `height`.
+platform::SpritePtr makeArea(double width, double height, std::uint32_t rgb);
 
 }  // namespace app::ui

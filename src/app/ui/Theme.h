@@ -13,6 +13,12 @@ inline constexpr std::uint32_t kPanelRim = 0xC9A64B;
 inline constexpr double kPanelRimWidth = 2;
 inline constexpr double kPanelCorner = 18;
 
+// Screen backgrounds: the felt of the whole screen and the darker bars along its edges.
+inline constexpr std::uint32_t kFelt = 0x0B2A18;
+inline constexpr std::uint32_t kFeltBar = 0x06170D;
+// A mark that asks for attention (unread messages).
+inline constexpr std::uint32_t kAlert = 0xE02020;
+
 // Buttons: gold, darker while pressed.
 inline constexpr std::uint32_t kButtonTop = 0xF2C65A;
 inline constexpr std::uint32_t kButtonBottom = 0xC08A22;

@@ -1,95 +1,84 @@
 #include "lobby/main_menu/FirstWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "app/Scene.h"
+#include "app/ui/Label.h"
+#include "app/ui/Panel.h"
+#include "app/ui/Theme.h"
 #include "lobby/main_menu/MainMenuRules.h"
-#include "services/FormatNumar.h"
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "lobby/people/People.h"
+#include "lobby/profile/Profile.h"
+#include "lobby/rooms/RoomsLobby.h"
+#include "lobby/tournaments/Tournaments.h"
+#include "lobby/trophies/TrophyRoom.h"
+#include "lobby/tutorial/Tutorial.h"
+#include "lobby/wheel/WheelScreen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
-#include "platform/display/TextField.h"
 #include "platform/pictures/PictureLoader.h"
+#include "services/FormatNumar.h"
+#include "services/account/AccountWindows.h"
+#include "services/shop/Shop.h"
 
 namespace lobby {
 
 using platform::Value;
+namespace theme = app::ui::theme;
 
 namespace {
 
-constexpr const char* kLog = "menu";
-
-struct Element {
+struct Place {
     const char* name;
     double x, y, w, h;
-    std::uint32_t rgb;
 };
 
-// The design of the 1088 x 640 menu: buttons, labels and decorations by name.
-constexpr Element kButtons[] = {
-    {"b44", 394, 250, 300, 110, 0x1e8f3a},      {"b4", 40, 560, 150, 60, 0x2d4f8a},
-    {"bar1_but", 200, 560, 260, 60, 0x203a66},  {"bTurnee", 394, 375, 300, 80, 0x8a5a1e},
-    {"btop", 40, 250, 160, 90, 0x3a3a8a},       {"bfriends", 40, 355, 160, 90, 0x3a6a8a},
-    {"bshop", 888, 250, 160, 90, 0x8a2d5a},     {"bar3_but", 628, 560, 420, 60, 0x203a66},
-    {"b1", 968, 10, 80, 50, 0x444444},          {"bdemo", 888, 355, 160, 90, 0x2d6a4a},
-    {"trophyBut", 888, 460, 160, 80, 0x6a5a2d}, {"bonus", 214, 250, 160, 120, 0xc08a1e},
-    {"bLike", 40, 460, 160, 80, 0x3b5998},      {"ads", 394, 470, 300, 80, 0x101010},
+// The design of the 1088 x 640 menu: its buttons by name.
+constexpr Place kButtons[] = {
+    {"b44", 394, 250, 300, 110},     {"b4", 40, 560, 150, 60},        {"bar1_but", 200, 560, 260, 60},
+    {"bTurnee", 394, 375, 300, 80},  {"btop", 40, 250, 160, 90},      {"bfriends", 40, 355, 160, 90},
+    {"bshop", 888, 250, 160, 90},    {"bar3_but", 628, 560, 420, 60}, {"b1", 968, 10, 80, 50},
+    {"bdemo", 888, 355, 160, 90},    {"trophyBut", 888, 460, 160, 80}, {"bonus", 214, 250, 160, 120},
+    {"bLike", 40, 460, 160, 80},
+};
+
+// The captions the buttons carry (each its button's label field, by the caption's name).
+struct Caption {
+    const char* name;
+    const char* button;
+    double size;
+};
+constexpr Caption kCaptions[] = {
+    {"txt3", "b44", 30},          {"txtTurnee", "bTurnee", 22}, {"txtTop", "btop", 18},
+    {"txtFriends", "bfriends", 18}, {"txtShop", "bshop", 18},   {"trophyTxt", "trophyBut", 16},
+    {"bonusGraph", "bonus", 20},
 };
 
 struct LabelPlace {
     const char* name;
-    const char* parent;  // "" for the menu itself
     double x, y, w, size;
     platform::TextAlign align;
+    std::uint32_t color;
 };
 
-// Captions sit on their buttons; the name, balance, players and title on the menu.
+// The title and the players on the menu itself; the name and the balance on their bars.
 constexpr LabelPlace kLabels[] = {
-    {"txt", "", 294, 20, 500, 26, platform::TextAlign::Center},
-    {"jucatori", "", 80, 24, 300, 16, platform::TextAlign::Left},
-    {"bar1", "", 210, 575, 240, 20, platform::TextAlign::Left},
-    {"bar2", "", 640, 575, 400, 20, platform::TextAlign::Left},
-    {"txt3", "b44", 0, 38, 300, 30, platform::TextAlign::Center},
-    {"txtTurnee", "bTurnee", 0, 26, 300, 22, platform::TextAlign::Center},
-    {"txtTop", "btop", 0, 34, 160, 18, platform::TextAlign::Center},
-    {"txtFriends", "bfriends", 0, 34, 160, 18, platform::TextAlign::Center},
-    {"txtShop", "bshop", 0, 34, 160, 18, platform::TextAlign::Center},
-    {"trophyTxt", "trophyBut", 0, 28, 160, 16, platform::TextAlign::Center},
-    {"bonusGraph", "bonus", 0, 46, 160, 20, platform::TextAlign::Center},
+    {"txt", 294, 20, 500, 26, platform::TextAlign::Center, theme::kText},
+    {"jucatori", 80, 24, 300, 16, platform::TextAlign::Left, theme::kText},
+    {"bar1", 210, 575, 240, 20, platform::TextAlign::Left, theme::kButtonText},
+    {"bar2", 640, 575, 400, 20, platform::TextAlign::Left, theme::kButtonText},
 };
 
 }  // namespace
 
-MainMenuSettings MainMenuSettings::fromSettings(const platform::Settings& settings, bool android) {
-    MainMenuSettings s;
-    s.bannerCodes = bannerCodesFromSetting(settings.get("bannerLinkCodes"));
-    s.socialAppScheme = settings.get("socialAppScheme");
-    s.socialPageId = settings.get("socialPageId");
-    s.siteHost = settings.get("siteHost");
-    s.debugAccounts = settings.getList("debugAccounts");
-    s.android = android;
-    return s;
-}
-
-std::shared_ptr<FirstWindow> FirstWindow::create(services::StartupFields& fields, const platform::Clock& clock,
-                                                 MainMenuSettings settings, MainMenuActions actions,
-                                                 std::shared_ptr<platform::StoredObject> shO,
+std::shared_ptr<FirstWindow> FirstWindow::create(app::WindowKit& kit, MainMenuScreens screens,
                                                  platform::PictureLoader* pictures) {
-    std::shared_ptr<FirstWindow> w(
-        new FirstWindow(fields, clock, std::move(settings), std::move(actions), std::move(shO), pictures));
-    w->build();
-    return w;
+    return built(new FirstWindow(kit, screens, pictures));
 }
 
-FirstWindow::FirstWindow(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
-                         MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO,
-                         platform::PictureLoader* pictures)
-    : f_(fields),
-      clock_(clock),
-      settings_(std::move(settings)),
-      actions_(std::move(actions)),
-      shO_(std::move(shO)),
-      pictures_(pictures) {}
+FirstWindow::FirstWindow(app::WindowKit& kit, MainMenuScreens screens, platform::PictureLoader* pictures)
+    : app::Window(kit), s_(kit.state()), screens_(screens), pictures_(pictures) {}
 
 FirstWindow::~FirstWindow() {
     if (pictures_ && bannerTicket_) pictures_->cancel(bannerTicket_);
@@ -97,69 +86,76 @@ FirstWindow::~FirstWindow() {
 
 void FirstWindow::build() {
     setName("firstwin");
-    faceLink_ = faceLink(settings_.socialAppScheme, settings_.socialPageId, settings_.android);
-    bonusTime_ = static_cast<double>(static_cast<long long>(clock_.epochMs() / 60000.0));
-
-    auto add = [this](const char* name, double x, double y, double w, double h, std::uint32_t rgb, double alpha) {
-        auto node = std::make_shared<platform::Sprite>();
-        node->setName(name);
-        node->setPosition(x, y);
-        node->graphics().beginFill(rgb, alpha);
-        node->graphics().drawRoundRect(0, 0, w, h, 16);
-        node->graphics().endFill();
-        addChild(node);
-        home_[name] = {x, y};
-        return node;
-    };
-    add("back", 0, 0, 1088, 640, 0x0b2a18, 1);
-    add("graph_up", 0, 0, 1088, 70, 0x06170d, 1);
-    add("graph_down", 0, 550, 1088, 90, 0x06170d, 1);
-    add("logo", 394, 90, 300, 130, 0x0f3a22, 1);
-    for (const auto& e : kButtons) {
-        auto b = add(e.name, e.x, e.y, e.w, e.h, e.rgb, 1);
-        std::string name = e.name;
-        std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
-        b->addEventListener(platform::events::kClick, [self, name](platform::Event&) {
-            if (auto w = self.lock()) w->onTap(name);
-        });
-    }
-    // The banner area takes taps only while a banner is shown.
-    element("ads")->setVisible(false);
-    if (actions_.makeNotice && (noticeWin_ = actions_.makeNotice())) {
-        noticeWin_->setName("noticeWin");
-        noticeWin_->setVisible(false);
-        addChild(noticeWin_);
-    } else {
-        auto noticeWin = add("noticeWin", 294, 160, 500, 300, 0x1a1a1a, 0.95);
-        noticeWin->setVisible(false);
-        buildNotice(*noticeWin);
-    }
-    for (const auto& l : kLabels) {
-        auto field = std::make_shared<platform::TextField>();
-        field->setName(l.name);
-        platform::TextFormat format;
-        format.font = "Verdana";
-        format.size = l.size;
-        format.color = 0xffffff;
-        format.bold = true;
-        format.align = l.align;
-        field->setDefaultTextFormat(format);
-        field->setPosition(l.x, l.y);
-        field->setWidth(l.w);
-        field->setHeight(l.size * 1.6);
-        field->setMouseEnabled(false);
-        auto parent = *l.parent ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(element(l.parent))
-                                : std::static_pointer_cast<platform::DisplayObjectContainer>(shared_from_this());
-        if (parent) parent->addChild(field);
-        if (!*l.parent) home_[l.name] = {l.x, l.y};
-        labelFields_[l.name] = field;
-        labels_[l.name] = "";
-    }
-
+    const auto& config = kit().config();
+    faceLink_ = faceLink(config.socialAppScheme, config.socialPageId, kit().android());
+    bonusTime_ = static_cast<double>(static_cast<long long>(kit().clock().epochMs() / 60000.0));
+    addDecorations();
+    addButtons();
+    addLabels();
+    noticeWin_ = app::makeMenuNotice(kit());
+    noticeWin_->setName("noticeWin");
+    noticeWin_->setVisible(false);
+    addChild(noticeWin_);
     std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
     frameListener_ = addEventListener(platform::events::kEnterFrame, [self](platform::Event&) {
         if (auto w = self.lock()) w->onFrameActions();
     });
+}
+
+// The background, the edge bars, the logo and the banner area (taps only while it shows one).
+void FirstWindow::addDecorations() {
+    auto add = [this](platform::SpritePtr node, const char* name, double x, double y) {
+        node->setName(name);
+        node->setPosition(x, y);
+        addChild(node);
+        home_[name] = {x, y};
+        return node;
+    };
+    add(app::ui::makeArea(app::kDesignWidth, app::kDesignHeight, theme::kFelt), "back", 0, 0);
+    add(app::ui::makeArea(app::kDesignWidth, 70, theme::kFeltBar), "graph_up", 0, 0);
+    add(app::ui::makeArea(app::kDesignWidth, 90, theme::kFeltBar), "graph_down", 0, 550);
+    add(app::ui::makePanel(300, 130), "logo", 394, 90);
+    auto ads = add(app::ui::makePanel(300, 80), "ads", 394, 470);
+    ads->setVisible(false);
+    ads->addEventListener(platform::events::kClick, [this](platform::Event&) { onTap("ads"); });
+}
+
+void FirstWindow::addButtons() {
+    std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
+    for (const auto& p : kButtons) {
+        std::string name = p.name;
+        auto b = app::ui::Button::create("", p.w, p.h, [self, name] {
+            if (auto w = self.lock()) w->onTap(name);
+        });
+        b->setName(name);
+        b->setPosition(p.x, p.y);
+        addChild(b);
+        home_[name] = {p.x, p.y};
+    }
+    for (const Caption& c : kCaptions)
+        if (auto b = std::dynamic_pointer_cast<app::ui::Button>(element(c.button))) addCaption(c.name, b, c.size);
+}
+
+void FirstWindow::addCaption(const std::string& name, const std::shared_ptr<app::ui::Button>& button, double size) {
+    platform::TextFormat format = button->labelField()->defaultTextFormat();
+    format.size = size;
+    button->labelField()->setDefaultTextFormat(format);
+    button->labelField()->setHeight(size * 1.5);
+    button->labelField()->setName(name);
+    captions_[name] = button;
+    labels_[name] = "";
+}
+
+void FirstWindow::addLabels() {
+    for (const auto& l : kLabels) {
+        auto field = app::ui::makeLabel("", l.w, {.size = l.size, .color = l.color, .bold = true, .align = l.align});
+        field->setName(l.name);
+        field->setPosition(l.x, l.y);
+        addChild(field);
+        home_[l.name] = {l.x, l.y};
+        labelFields_[l.name] = field;
+        labels_[l.name] = "";
+    }
 }
 
 const std::string& FirstWindow::label(const std::string& element) const {
@@ -169,199 +165,111 @@ const std::string& FirstWindow::label(const std::string& element) const {
 }
 
 void FirstWindow::setLabel(const std::string& element, std::string text) {
-    auto it = labelFields_.find(element);
-    if (it != labelFields_.end() && it->second) it->second->setText(text);
+    if (auto c = captions_.find(element); c != captions_.end()) c->second->setLabel(text);
+    else if (auto it = labelFields_.find(element); it != labelFields_.end()) it->second->setText(text);
     labels_[element] = std::move(text);
 }
 
-namespace {
-
-std::shared_ptr<platform::TextField> noticeText(double x, double y, double w, double h, double size) {
-    auto field = std::make_shared<platform::TextField>();
-    platform::TextFormat format;
-    format.font = "Verdana";
-    format.size = size;
-    format.color = 0xffffff;
-    format.align = platform::TextAlign::Center;
-    field->setDefaultTextFormat(format);
-    field->setPosition(x, y);
-    field->setWidth(w);
-    field->setHeight(h);
-    field->setWordWrap(true);
-    field->setMouseEnabled(false);
-    return field;
+void FirstWindow::showNotice(app::MenuNoticeUse use) {
+    app::showMenuNotice(*noticeWin_, use);
+    setChildIndex(noticeWin_, numChildren() - 1);
 }
 
-}  // namespace
-
-void FirstWindow::buildNotice(platform::Sprite& panel) {
-    auto txt = noticeText(20, 20, 460, 170, 18);
-    txt->setName("txt");
-    panel.addChild(txt);
-    std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
-    for (int i = 1; i <= 2; ++i) {
-        auto b = std::make_shared<platform::Sprite>();
-        b->setName("b" + std::to_string(i));
-        b->setPosition(i == 1 ? 40 : 270, 210);
-        b->graphics().beginFill(i == 1 ? 0x1e8f3a : 0x555555);
-        b->graphics().drawRoundRect(0, 0, 190, 60, 14);
-        b->graphics().endFill();
-        auto label = noticeText(0, 16, 190, 30, 18);
-        label->setName("txt");
-        b->addChild(label);
-        b->addEventListener(platform::events::kClick, [self, i](platform::Event&) {
-            if (auto w = self.lock()) w->noticeButton(i);
-        });
-        panel.addChild(b);
-    }
-}
-
-void FirstWindow::noticeButton(int button) {
-    if (!notice_.visible) return;
-    const std::string use = notice_.use;
-    hideNotice();
-    if (use == "bonus") {
-        // The offer's confirm starts a rewarded advert, whose completion opens the wheel.
-        if (button == 1) run(actions_.startReward);
-        return;
-    }
-    if (actions_.noticeButton) actions_.noticeButton(use, button);
-}
-
-bool FirstWindow::noticeShown() const { return noticeWin_ ? noticeWin_->visible() : notice_.visible; }
-
-void FirstWindow::hideNotice() {
-    notice_.visible = false;
-    if (auto n = element("noticeWin")) n->setVisible(false);
-}
-
-void FirstWindow::showNotice(std::string use, std::string text, std::string label1, std::string label2) {
-    notice_ = MenuNotice{true, std::move(use), std::move(text), std::move(label1), std::move(label2)};
-    if (noticeWin_) {
-        // The scene's notice sets its own texts and actions for the use.
-        app::MenuNoticeUse u = notice_.use == "bonus"    ? app::MenuNoticeUse::BonusOffer
-                               : notice_.use == "return" ? app::MenuNoticeUse::ReturnToTable
-                                                         : app::MenuNoticeUse::RatePrompt;
-        app::showMenuNotice(*noticeWin_, u);
-        setChildIndex(noticeWin_, numChildren() - 1);
-        return;
-    }
-    auto n = std::dynamic_pointer_cast<platform::Sprite>(element("noticeWin"));
-    if (!n) return;
-    if (auto t = n->child<platform::TextField>("txt")) t->setText(notice_.text);
-    const std::string* labels[] = {&notice_.label1, &notice_.label2};
-    for (int i = 0; i < 2; ++i)
-        if (auto b = n->child<platform::Sprite>("b" + std::to_string(i + 1)))
-            if (auto t = b->child<platform::TextField>("txt")) t->setText(*labels[i]);
-    n->setVisible(true);
-    setChildIndex(n, numChildren() - 1);
-}
-
-void FirstWindow::reArrangeItems(double offSetX, double offSetY) {
+void FirstWindow::reArrangeItems(const app::ScreenOffsets& fit) {
     auto move = [&](const char* name, double dy) {
         auto n = element(name);
         auto it = home_.find(name);
         if (n && it != home_.end()) n->setY(it->second.y + dy);
     };
-    for (const char* up : {"txt", "graph_up", "jucatori", "b1", "back"}) move(up, -offSetY);
-    for (const char* down : {"graph_down", "bar1", "bar2", "bar1_but", "bar3_but"}) move(down, offSetY);
+    for (const char* up : {"txt", "graph_up", "jucatori", "b1"}) move(up, -fit.offSetY);
+    for (const char* down : {"graph_down", "bar1", "bar2", "bar1_but", "bar3_but"}) move(down, fit.offSetY);
     // The menu is laid out once fitting has ended (the start-up reply ends it first).
-    if (noticeWin_) noticeWin_->reArrangeItems(app::ScreenOffsets{true, offSetX, offSetY});
+    const app::ScreenOffsets ended{true, fit.offSetX, fit.offSetY};
+    noticeWin_->reArrangeItems(ended);
     if (auto back = element("back")) {
-        back->setX(home_["back"].x - offSetX);
-        back->setWidth(1088 + 2 * offSetX);
-        back->setHeight(640 + 2 * offSetY);
-        back->setVisible(f_.switches.firstWinBackVisible != 0);
+        app::stretchBackground(*back, ended, home_["back"].x, home_["back"].y, app::kDesignWidth, app::kDesignHeight);
+        const auto& sw = s_.switches;
+        back->setVisible(sw.firstWinBackVisible != 0);
         back->clearTint();
-        if (f_.switches.firstWinBackVisible != 0 && f_.switches.firstWinBackTint > 0)
-            back->setTint(0x000000, std::min(f_.switches.firstWinBackTint, 100.0) / 100.0);
+        if (sw.firstWinBackVisible != 0 && sw.firstWinBackTint > 0)
+            back->setTint(0x000000, std::min(sw.firstWinBackTint, 100.0) / 100.0);
     }
-}
-
-void FirstWindow::later(std::function<void()> call) {
-    if (actions_.nextFrame)
-        actions_.nextFrame(std::move(call));
-    else
-        call();
 }
 
 void FirstWindow::tap(const std::string& name) { onTap(name); }
 
 void FirstWindow::onTap(const std::string& name) {
     std::weak_ptr<FirstWindow> self = std::static_pointer_cast<FirstWindow>(shared_from_this());
+    auto& sc = screens_;
     if (name == "b44") {
         // Acts on the next frame, so the tap is drawn before the menu goes.
-        later([self, this] {
-            if (!self.lock()) return;
-            run(actions_.showLoading);
-            run(actions_.roomsInit);
-            removeFromParent();
+        kit().later([self, &sc] {
+            auto w = self.lock();
+            if (!w) return;
+            w->kit().showLoading();
+            sc.rooms.roomsInit();
+            w->removeFromParent();
         });
     } else if (name == "b4" || name == "bar1_but") {
-        later([self, this] {
-            if (!self.lock()) return;
-            run(actions_.loadProfilPage);
-            removeFromParent();
+        kit().later([self, &sc] {
+            auto w = self.lock();
+            if (!w) return;
+            sc.profile.loadProfilPage();
+            w->removeFromParent();
         });
     } else if (name == "bTurnee") {
-        run(actions_.tournamentsList);
-        run(actions_.showLoading);
-        run(actions_.showExitButton);
+        sc.tournaments.getTournaments();
+        kit().showLoading();
+        kit().showExitButton();
         removeFromParent();
     } else if (name == "btop") {
-        run(actions_.gogoTop);
+        sc.people.gogoTop();
     } else if (name == "bfriends") {
-        run(newMessagesSignShown() ? actions_.getMessages : actions_.ffriends);
+        if (newMessagesSignShown()) sc.people.getMessages();
+        else sc.people.ffriends();
     } else if (name == "bshop" || name == "bar3_but") {
-        run(actions_.shopf);
+        sc.shop.shopf();
     } else if (name == "b1") {
-        run(actions_.addLangWin);
+        sc.account.addLangWin();
     } else if (name == "bdemo") {
-        run(actions_.addDemo);
+        sc.tutorial.addDemo();
     } else if (name == "trophyBut") {
-        run(actions_.addTrophyRoom);
+        sc.trophies.addTrophyRoom();
     } else if (name == "bonus") {
         bonusf();
     } else if (name == "bLike") {
-        if (actions_.openLink) actions_.openLink(faceLink_);
+        kit().openLink(faceLink_);
     } else if (name == "ads") {
-        if (!adsurl_.empty() && actions_.openLink && !actions_.openLink(adsurl_))
-            platform::log::warning(kLog, "the banner link was refused");
+        if (!adsurl_.empty()) kit().openLink(adsurl_);
     }
 }
 
 void FirstWindow::bonusf() {
-    run(actions_.syncIn);
-    bonusStep();
-    run(actions_.syncOut);
-}
-
-void FirstWindow::bonusStep() {
-    const auto& list = settings_.debugAccounts;
-    if (std::find(list.begin(), list.end(), f_.identity.username) != list.end()) f_.balances.bonusTime = -60;
-    if (f_.switches.allowStopOn <= 0) {
-        setLabel("bonusGraph", bonusMinutes(localMinuteSecond(clock_.epochMs()).minute));
+    const auto& clock = kit().clock();
+    if (kit().config().isDebugAccount(s_.identity.username)) s_.balances.bonusTime = -60;
+    if (s_.switches.allowStopOn <= 0) {
+        setLabel("bonusGraph", bonusMinutes(localMinuteSecond(clock.epochMs()).minute));
         return;
     }
-    if (bonusTime_ - f_.balances.bonusTime >= 60) {
-        run(actions_.addRoata);
+    if (bonusTime_ - s_.balances.bonusTime >= 60) {
+        screens_.wheel.addRoata();
         return;
     }
-    showNotice("bonus", f_.lang(253), "OK", f_.lang(19));
+    showNotice(app::MenuNoticeUse::BonusOffer);
 }
 
 void FirstWindow::addNewMessagesSign() {
     if (newMessagesSignMovie_) newMessagesSignMovie_->removeFromParent();
     auto sign = std::make_shared<platform::Sprite>();
     sign->setName("newMessagesSign");
-    sign->graphics().beginFill(0xe02020);
+    sign->graphics().beginFill(theme::kAlert);
     sign->graphics().drawCircle(0, 0, 14);
     sign->graphics().endFill();
     sign->setPosition(190, 360);
     sign->setMouseEnabled(false);
     addChild(sign);
     newMessagesSignMovie_ = sign;
-    if (auto n = element("noticeWin")) setChildIndex(n, numChildren() - 1);
+    setChildIndex(noticeWin_, numChildren() - 1);
 }
 
 void FirstWindow::showAds(const std::string& image, const std::string& link) {
@@ -371,21 +279,21 @@ void FirstWindow::showAds(const std::string& image, const std::string& link) {
     area->removeChildren();
     area->setAlpha(1);
     area->setVisible(true);
-    bannerUrl_ = bannerPictureUrl(settings_.siteHost, image, static_cast<int>(clock_.nowMs() % 10000));
-    adsurl_ = decodeBannerLink(link, settings_.bannerCodes);
-    if (pictures_) {
-        if (bannerTicket_) pictures_->cancel(bannerTicket_);
-        std::weak_ptr<platform::Sprite> weakArea = area;
-        bannerTicket_ = pictures_->load(bannerUrl_, [weakArea, this](const platform::PictureResult& r) {
-            bannerTicket_ = 0;
-            auto a = weakArea.lock();
-            if (!a || !r.ok()) return;  // a banner that fails to load leaves the area empty
-            auto bitmap = std::make_shared<platform::Bitmap>(r.image);
-            bitmap->setWidth(300);
-            bitmap->setHeight(80);
-            a->addChild(bitmap);
-        });
-    }
+    const auto& config = kit().config();
+    bannerUrl_ = bannerPictureUrl(config.siteHost, image, static_cast<int>(kit().clock().nowMs() % 10000));
+    adsurl_ = decodeBannerLink(link, bannerCodesFromSetting(config.bannerLinkCodes));
+    if (!pictures_) return;
+    if (bannerTicket_) pictures_->cancel(bannerTicket_);
+    std::weak_ptr<platform::Sprite> weakArea = area;
+    bannerTicket_ = pictures_->load(bannerUrl_, [weakArea, this](const platform::PictureResult& r) {
+        bannerTicket_ = 0;
+        auto a = weakArea.lock();
+        if (!a || !r.ok()) return;  // a banner that fails to load leaves the area empty
+        auto bitmap = std::make_shared<platform::Bitmap>(r.image);
+        bitmap->setWidth(300);
+        bitmap->setHeight(80);
+        a->addChild(bitmap);
+    });
 }
 
 void FirstWindow::hideAds() {
@@ -402,29 +310,23 @@ void FirstWindow::onFrameActions() {
         frameListener_ = 0;
         return;
     }
-    run(actions_.syncIn);
     stepCounter();
     stepBonusLabel();
-    run(actions_.syncOut);
 }
 
 void FirstWindow::stepCounter() {
-    auto& b = f_.balances;
+    auto& b = s_.balances;
     if (b.creditsBefore == b.credits) return;
     double before = b.creditsBefore;
     b.creditsBefore = lobby::stepCounter(b.creditsBefore, b.credits);
     difJack_ = std::abs(b.creditsBefore - before);
-    if (b.creditsBefore == b.credits && shO_) {
-        shO_->data.set("creditsBefore", b.creditsBefore);
-        auto r = shO_->flush();
-        if (!r) platform::log::warning(kLog, "store flush failed: " + r.error);
-    }
-    setLabel("bar2", f_.lang(234) + ": " + services::formatNumar(platform::numberToText(b.creditsBefore)));
+    if (b.creditsBefore == b.credits) kit().writeKey("creditsBefore", b.creditsBefore);
+    setLabel("bar2", lang(234) + ": " + services::formatNumar(platform::numberToText(b.creditsBefore)));
 }
 
 void FirstWindow::stepBonusLabel() {
-    if (f_.switches.allowStopOn <= 0) {
-        auto t = localMinuteSecond(clock_.epochMs());
+    if (s_.switches.allowStopOn <= 0) {
+        auto t = localMinuteSecond(kit().clock().epochMs());
         setLabel("bonusGraph", bonusCountdown(t.minute, t.second));
     } else {
         setLabel("bonusGraph", "BONUS");
@@ -432,20 +334,11 @@ void FirstWindow::stepBonusLabel() {
 }
 
 bool FirstWindow::invoke(std::string_view name, const Value& args) {
-    if (name == "bonusf") {
-        bonusf();
-        return true;
-    }
-    if (name == "addNewMessagesSign") {
-        addNewMessagesSign();
-        return true;
-    }
-    if (name == "showAds") {
-        showAds(args[0].toText(), args[1].toText());
-        return true;
-    }
-    platform::reportUnknownMethod("firstWINDOW", name);
-    return false;
+    if (name == "bonusf") bonusf();
+    else if (name == "addNewMessagesSign") addNewMessagesSign();
+    else if (name == "showAds") showAds(args[0].toText(), args[1].toText());
+    else return app::Window::invoke(name, args);
+    return true;
 }
 
 }  // namespace lobby

@@ -1,78 +1,65 @@
 // The main menu `firstWINDOW`: the player's name, the points counter that steps the shown
 // balance toward `credits`, the hourly bonus button with its countdown (`bonusf`), the
 // in-house banner (`showAds`), the new-messages sign, the social page link (`faceLink`), the
-// embedded notice `noticeWin`, and one button for every other screen. Buttons that open the
-// screens of other parts of the client call the actions given at creation; an empty action
-// does nothing.
+// embedded notice `noticeWin` (the app's rateWindow as the menu's notice), and one button for
+// every other screen. Drawn with the app's ui parts and theme; its elements keep their names.
 #pragma once
 
-#include <array>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "app/SceneState.h"
 #include "app/notices/MenuNotice.h"
-#include "platform/Clock.h"
-#include "platform/NamedMethods.h"
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/store/LocalStore.h"
-#include "services/startup/StartupFields.h"
+#include "app/ui/Button.h"
+#include "app/windows/Window.h"
+#include "app/windows/WindowRules.h"
+#include "platform/display/TextField.h"
 
 namespace platform {
 class PictureLoader;
-class Settings;
-class TextField;
-}  // namespace platform
+}
+
+namespace services {
+class AccountWindows;
+class Shop;
+}  // namespace services
 
 namespace lobby {
 
-struct MainMenuSettings {
-    std::array<std::string, 4> bannerCodes;
-    std::string socialAppScheme, socialPageId, siteHost;
-    std::vector<std::string> debugAccounts;
-    bool android = false;
+class WheelScreen;
+class People;
+class Profile;
+class RoomsLobby;
+class Tournaments;
+class TrophyRoom;
+class Tutorial;
 
-    static MainMenuSettings fromSettings(const platform::Settings& settings, bool android);
+// The screens the menu's buttons open.
+struct MainMenuScreens {
+    RoomsLobby& rooms;
+    Profile& profile;
+    Tournaments& tournaments;
+    People& people;
+    services::Shop& shop;
+    services::AccountWindows& account;
+    Tutorial& tutorial;
+    TrophyRoom& trophies;
+    WheelScreen& wheel;
 };
 
-// What the menu's buttons and notice ask of other screens.
-struct MainMenuActions {
-    std::function<void()> showLoading, showExitButton;
-    std::function<void()> roomsInit, loadProfilPage, tournamentsList, gogoTop, getMessages, ffriends, shopf,
-        addLangWin, addDemo, addTrophyRoom, addRoata, startReward;
-    // The notice's buttons for the rate prompt and the return-to-table prompt (1 or 2).
-    std::function<void(const std::string& use, int button)> noticeButton;
-    std::function<bool(const std::string& url)> openLink;
-    // Runs the call once on the next frame.
-    std::function<void(std::function<void()>)> nextFrame;
-    // The scene's notice window for `noticeWin` (a rateWindow with the menu notice's actions);
-    // while empty the menu draws a plain notice whose rate and return buttons go to
-    // `noticeButton`.
-    std::function<std::shared_ptr<app::RateWindow>()> makeNotice;
-    // Around the menu's own reads and writes of the shared fields (the frame step, the bonus
-    // button), for a host that keeps those fields elsewhere.
-    std::function<void()> syncIn, syncOut;
-};
-
-// The embedded notice (`noticeWin`): which use it shows and its texts.
-struct MenuNotice {
-    bool visible = false;
-    std::string use;  // "rate", "return", "bonus"
-    std::string text, label1, label2;
-};
-
-class FirstWindow : public platform::Sprite, public platform::NamedMethods {
+class FirstWindow : public app::Window {
 public:
-    static std::shared_ptr<FirstWindow> create(services::StartupFields& fields, const platform::Clock& clock,
-                                               MainMenuSettings settings, MainMenuActions actions,
-                                               std::shared_ptr<platform::StoredObject> shO,
+    // The main menu: removed 21st when all windows close; on it the Back key keeps its
+    // platform meaning.
+    static constexpr app::WindowRules kRules{.field = "firstwin", .closeOrder = 21, .role = app::WindowRole::MainMenu};
+
+    static std::shared_ptr<FirstWindow> create(app::WindowKit& kit, MainMenuScreens screens,
                                                platform::PictureLoader* pictures = nullptr);
     ~FirstWindow() override;
 
-    // Layout against the root margins (scene units).
-    void reArrangeItems(double offSetX, double offSetY);
+    // Layout against the root margins (scene units); the menu is laid out once fitting ended.
+    void reArrangeItems(const app::ScreenOffsets& fit) override;
     void bonusf();
     void addNewMessagesSign();
     void showAds(const std::string& image, const std::string& link);
@@ -87,15 +74,12 @@ public:
     void setLabel(const std::string& element, std::string text);
     int logoFace() const { return logoFace_; }
     void setLogoFace(int face) { logoFace_ = face; }
-    MenuNotice& notice() { return notice_; }
-    const MenuNotice& notice() const { return notice_; }
-    bool noticeShown() const;
-    const std::shared_ptr<app::RateWindow>& noticeWindow() const { return noticeWin_; }
-    void showNotice(std::string use, std::string text, std::string label1, std::string label2);
-    void hideNotice();
-    // A press of the notice's button 1 or 2: the bonus offer acts here, the other uses go to
-    // the action `noticeButton`; the notice hides first.
-    void noticeButton(int button);
+
+    // The embedded notice.
+    const app::RateWindowPtr& noticeWindow() const { return noticeWin_; }
+    bool noticeShown() const { return noticeWin_->visible(); }
+    void showNotice(app::MenuNoticeUse use);
+    void hideNotice() { noticeWin_->setVisible(false); }
 
     bool newMessagesSignShown() const { return newMessagesSignMovie_ != nullptr; }
     const std::string& adsurl() const { return adsurl_; }
@@ -105,34 +89,28 @@ public:
     double difJack() const { return difJack_; }
     platform::DisplayObjectPtr element(const std::string& name) const { return getChildByName(name); }
 
+    // The names: bonusf, addNewMessagesSign, showAds.
     bool invoke(std::string_view name, const platform::Value& args) override;
 
 private:
-    FirstWindow(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
-                MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO,
-                platform::PictureLoader* pictures);
-    void build();
-    void buildNotice(platform::Sprite& panel);
+    FirstWindow(app::WindowKit& kit, MainMenuScreens screens, platform::PictureLoader* pictures);
+    void build() override;
+    void addDecorations();
+    void addButtons();
+    void addLabels();
+    void addCaption(const std::string& name, const std::shared_ptr<app::ui::Button>& button, double size);
     void onTap(const std::string& element);
-    void bonusStep();
     void stepCounter();
     void stepBonusLabel();
-    void later(std::function<void()> call);
-    static void run(const std::function<void()>& f) {
-        if (f) f();
-    }
 
-    services::StartupFields& f_;
-    const platform::Clock& clock_;
-    MainMenuSettings settings_;
-    MainMenuActions actions_;
-    std::shared_ptr<platform::StoredObject> shO_;
+    app::SceneState& s_;
+    MainMenuScreens screens_;
     platform::PictureLoader* pictures_;
     std::map<std::string, std::string> labels_;
     std::map<std::string, std::shared_ptr<platform::TextField>> labelFields_;
+    std::map<std::string, std::shared_ptr<app::ui::Button>> captions_;
     std::map<std::string, platform::Point> home_;  // laid-out positions, for reArrangeItems
-    MenuNotice notice_;
-    std::shared_ptr<app::RateWindow> noticeWin_;
+    app::RateWindowPtr noticeWin_;
     int logoFace_ = 2;
     double bonusTime_ = 0;
     double difJack_ = 0;

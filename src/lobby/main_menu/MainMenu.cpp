@@ -2,89 +2,105 @@
 
 #include <cmath>
 
+#include "app/Scene.h"
 #include "lobby/main_menu/MainMenuRules.h"
 #include "services/FormatNumar.h"
 
 namespace lobby {
 
 using platform::Value;
+using app::MenuNoticeUse;
 
-MainMenu::MainMenu(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
-                   MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO, Hooks hooks,
-                   platform::PictureLoader* pictures)
-    : f_(fields),
-      clock_(clock),
-      settings_(std::move(settings)),
-      actions_(std::move(actions)),
-      shO_(std::move(shO)),
-      hooks_(std::move(hooks)),
-      pictures_(pictures) {}
+MainMenu::MainMenu(app::WindowKit& kit, MainMenuScreens screens, platform::PictureLoader* pictures)
+    : firstwin(kit.windows(), FirstWindow::kRules),
+      kit_(kit),
+      screens_(screens),
+      pictures_(pictures),
+      hideNotice_(kit.windows(), {2, "hide the main menu's notice; none of its buttons acts",
+                                  [this] { return firstwin.shown() && firstwin->noticeShown(); },
+                                  [this] {
+                                      firstwin->hideNotice();
+                                      return app::BackStep::Done;
+                                  }}) {}
 
-bool MainMenu::shown() const { return firstwin_ && firstwin_->onStage(); }
-bool MainMenu::visibleNow() const { return shown() && firstwin_->visible(); }
+bool MainMenu::shown() const { return firstwin && firstwin->onStage(); }
+bool MainMenu::visibleNow() const { return shown() && firstwin->visible(); }
+bool MainMenu::onScene() const { return firstwin && firstwin->parentRaw() == &kit_.scene(); }
 
 void MainMenu::remove() {
-    if (firstwin_) firstwin_->removeFromParent();
+    if (firstwin) firstwin->removeFromParent();
 }
 
 void MainMenu::hide() {
-    if (firstwin_) firstwin_->setVisible(false);
+    if (firstwin) firstwin->setVisible(false);
 }
 
-bool MainMenu::noticeHidden() const { return !firstwin_ || !firstwin_->noticeShown(); }
+void MainMenu::show() {
+    if (firstwin) firstwin->setVisible(true);
+}
+
+bool MainMenu::noticeHidden() const { return !firstwin || !firstwin->noticeShown(); }
 
 void MainMenu::pressBonus() {
-    if (shown()) firstwin_->bonusf();
+    if (shown()) firstwin->bonusf();
+}
+
+void MainMenu::showRewardUnavailable() {
+    if (firstwin) app::showMenuNotice(*firstwin->noticeWindow(), MenuNoticeUse::RewardUnavailable);
 }
 
 void MainMenu::ratePromptRule() {
-    const auto& b = f_.balances;
+    const auto& b = kit_.state().balances;
     if (b.jocuriJucate >= b.jocuriRateNr && noticeHidden() && b.creditsazi > 5000)
-        firstwin_->showNotice("rate", f_.lang(120), "OK", f_.lang(19));
+        firstwin->showNotice(MenuNoticeUse::RatePrompt);
 }
 
-void MainMenu::build(const services::StartupFields& f, const Value& reply) {
+void MainMenu::build(const Value& reply) {
     remove();
-    firstwin_ = FirstWindow::create(f_, clock_, settings_, actions_, shO_, pictures_);
-    auto& w = *firstwin_;
-    if (auto parent = hooks_.parent ? hooks_.parent() : nullptr) parent->addChild(firstwin_);
-    w.reArrangeItems(hooks_.offSetX ? hooks_.offSetX() : 0, hooks_.offSetY ? hooks_.offSetY() : 0);
+    auto& w = *kit_.open(firstwin, FirstWindow::create(kit_, screens_, pictures_), false);
     w.setVisible(true);
-    // The notice: hidden, set up as the rate prompt.
-    w.showNotice("rate", f.lang(120), "OK", f.lang(19));
+    // The notice: set up as the rate prompt, hidden; the return prompt after a recent table.
+    w.showNotice(MenuNoticeUse::RatePrompt);
     w.hideNotice();
-    const double now = std::floor(clock_.epochMs() / 1000.0);
-    const Value& endTime = f.lists.lastGameEndTime;
-    if (!f.flags.lastGameEnded && !endTime.isNone() && now - endTime.toNumber() < 600)
-        w.showNotice("return", f.lang(231), f.lang(124), f.lang(125));
+    const auto& s = kit_.state();
+    const double now = std::floor(kit_.clock().epochMs() / 1000.0);
+    const Value& endTime = s.table.lastGameEndTime;
+    if (!s.flags.lastGameEnded && !endTime.isNone() && now - endTime.toNumber() < 600)
+        w.showNotice(MenuNoticeUse::ReturnToTable);
     ratePromptRule();
-    if (hooks_.animateWindow) hooks_.animateWindow(firstwin_);
-    w.setLabel("jucatori", f.lang(194));
-    w.setLabel("txt", f.lang(14));
-    if (!f.lang(309).empty()) w.setLabel("trophyTxt", f.lang(309));
-    w.setLabel("txt3", f.lang(16));
-    w.setLabel("txtTop", f.lang(130));
-    w.setLabel("txtFriends", f.lang(131));
-    w.setLabel("txtShop", f.lang(132));
-    w.setLabel("bar1", f.identity.username);
-    w.setLabel("bar2", f.lang(234) + ": " + services::formatNumar(platform::numberToText(f.balances.credits)));
-    w.setLabel("bonusGraph", f.switches.allowStopOn <= 0 ? bonusMinutes(localMinuteSecond(clock_.epochMs()).minute)
+    kit_.dropIn(firstwin.get());
+    fillLabels(w, reply);
+}
+
+void MainMenu::fillLabels(FirstWindow& w, const Value& reply) {
+    const auto& s = kit_.state();
+    const auto& l = s.lists;
+    w.setLabel("jucatori", l.lang(194));
+    w.setLabel("txt", l.lang(14));
+    if (!l.lang(309).empty()) w.setLabel("trophyTxt", l.lang(309));
+    w.setLabel("txt3", l.lang(16));
+    w.setLabel("txtTop", l.lang(130));
+    w.setLabel("txtFriends", l.lang(131));
+    w.setLabel("txtShop", l.lang(132));
+    w.setLabel("bar1", s.identity.username);
+    w.setLabel("bar2", l.lang(234) + ": " + services::formatNumar(platform::numberToText(s.balances.credits)));
+    w.setLabel("bonusGraph", s.switches.allowStopOn <= 0 ? bonusMinutes(localMinuteSecond(kit_.clock().epochMs()).minute)
                                                          : std::string("BONUS"));
-    w.setLabel("txtTurnee", f.lang(204));
+    w.setLabel("txtTurnee", l.lang(204));
     if (reply["newmessages"].looseEquals(Value(1))) w.addNewMessagesSign();
-    w.setLogoFace(f.identity.limba == "ro" ? 1 : 2);
+    w.setLogoFace(s.identity.limba == "ro" ? 1 : 2);
     if (reply["arataRFWB"].looseEquals(Value(1))) w.showAds(reply.text("RFWBimage"), reply.text("RFWBurl"));
 }
 
-void MainMenu::refresh(const services::StartupFields& f, const Value& reply) {
+void MainMenu::refresh(const Value& reply) {
     if (!shown()) return;
     ratePromptRule();
-    firstwin_->setLabel("jucatori", f.lang(194));
-    if (reply["newmessages"].looseEquals(Value(1))) firstwin_->addNewMessagesSign();
+    firstwin->setLabel("jucatori", kit_.lang(194));
+    if (reply["newmessages"].looseEquals(Value(1))) firstwin->addNewMessagesSign();
     if (reply["arataRFWB"].looseEquals(Value(1)))
-        firstwin_->showAds(reply.text("RFWBimage"), reply.text("RFWBurl"));
+        firstwin->showAds(reply.text("RFWBimage"), reply.text("RFWBurl"));
     else
-        firstwin_->hideAds();
+        firstwin->hideAds();
 }
 
 }  // namespace lobby

@@ -1,53 +1,46 @@
-// The main menu as the start-up reply sees it (services::MainMenuPort): builds `firstWINDOW`
-// after a reply in full mode (its notice, texts, logo, new-messages sign and banner), refreshes
-// a shown one after later replies, and answers whether it is shown.
+// The main menu as the rest of the client sees it (services::MainMenuPort): its field
+// `firstwin`, the build of `firstWINDOW` after a reply in full mode (its notice, texts, logo,
+// new-messages sign and banner), the refresh of a shown one after later replies, and the back
+// row that hides its notice.
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "app/windows/WindowKit.h"
+#include "app/windows/WindowTable.h"
 #include "lobby/main_menu/FirstWindow.h"
-#include "services/startup/StartupPorts.h"
+#include "services/MainMenuPort.h"
 
 namespace lobby {
 
 class MainMenu final : public services::MainMenuPort {
 public:
-    struct Hooks {
-        // The container the menu is added to (the scene).
-        std::function<platform::ContainerPtr()> parent;
-        // Root margins for the layout.
-        std::function<double()> offSetX, offSetY;
-        std::function<void(const platform::DisplayObjectPtr&)> animateWindow;
-    };
-
-    MainMenu(services::StartupFields& fields, const platform::Clock& clock, MainMenuSettings settings,
-             MainMenuActions actions, std::shared_ptr<platform::StoredObject> shO, Hooks hooks,
-             platform::PictureLoader* pictures = nullptr);
+    MainMenu(app::WindowKit& kit, MainMenuScreens screens, platform::PictureLoader* pictures = nullptr);
 
     bool shown() const override;
     bool visibleNow() const override;
+    bool onScene() const override;
     void remove() override;
     void hide() override;
-    void build(const services::StartupFields& fields, const platform::Value& reply) override;
-    void refresh(const services::StartupFields& fields, const platform::Value& reply) override;
+    void show() override;
+    void build(const platform::Value& reply) override;
+    void refresh(const platform::Value& reply) override;
     bool noticeHidden() const override;
     void pressBonus() override;
+    void showRewardUnavailable() override;
 
     // The scene field `firstwin`: may hold a removed menu.
-    const std::shared_ptr<FirstWindow>& firstwin() const { return firstwin_; }
+    app::WindowSlot<FirstWindow> firstwin;
 
 private:
     void ratePromptRule();
+    void fillLabels(FirstWindow& w, const platform::Value& reply);
 
-    services::StartupFields& f_;
-    const platform::Clock& clock_;
-    MainMenuSettings settings_;
-    MainMenuActions actions_;
-    std::shared_ptr<platform::StoredObject> shO_;
-    Hooks hooks_;
+    app::WindowKit& kit_;
+    MainMenuScreens screens_;
     platform::PictureLoader* pictures_;
-    std::shared_ptr<FirstWindow> firstwin_;
+    // Back row 2: with the menu's notice visible, the press hides only the notice.
+    app::BackRowEntry hideNotice_;
 };
 
 }  // namespace lobby

@@ -56,5 +56,8 @@ std::string validUtf8(std::string_view text);
 std::size_t utf8Length(std::string_view text);
 // Appends one code point as UTF-8 (the caller passes a valid code point).
 void appendUtf8(std::string& out, std::uint32_t codePoint);
+// Plain text made safe inside HTML, as element content or a quoted attribute: & < > " and '
+// become entities the reader turns back into the same characters.
+std::string escapeHtml(std::string_view text);
 
 }  // namespace platform

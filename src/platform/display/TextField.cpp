@@ -37,17 +37,6 @@ std::size_t byteOffset(std::string_view s, int index) {
     return i;
 }
 
-std::string escapeHtml(std::string_view s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 CharacterSet::CharacterSet(std::string_view pattern) : pattern_(pattern) {

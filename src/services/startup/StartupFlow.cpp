@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/display/HtmlText.h"
 #include "services/startup/GameHost.h"
 
 namespace services {
@@ -31,22 +32,6 @@ double numberOrZero(const Value& v) {
     return std::isnan(n) ? 0 : n;
 }
 
-std::string escapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // A host and path that can stand after "https://" inside a quoted attribute.
 bool isSafeLinkTail(std::string_view link) {
     if (link.empty() || link.size() > 2000) return false;
@@ -59,27 +44,33 @@ bool isSafeLinkTail(std::string_view link) {
     return true;
 }
 
-}  // namespace
-
-StartupConfig StartupConfig::fromSettings(const platform::Settings& settings) {
-    StartupConfig c;
-    c.defaultGameHost = settings.get("defaultGameHost");
-    c.hostLetterTable = settings.get("hostLetterTable");
-    c.debugAccounts = settings.getList("debugAccounts");
-    return c;
+// The server notice of a reply: its eight parts, present when the six that must be there are.
+std::optional<app::informationMessage> serverNotice(const Value& dt) {
+    static const char* const parts[] = {"showInformationClosePossible", "showInformationText2", "showInformationText1",
+                                        "showInformationLink1", "showInformationLink2", "showInformation"};
+    bool all = std::all_of(std::begin(parts), std::end(parts), [&](const char* k) { return dt.has(k); });
+    if (!all || dt["showInformation"].looseEquals(Value(0))) return std::nullopt;
+    app::informationMessage m;
+    m.text = dt["showInformation"];
+    m.id = dt["showInformationId"];
+    m.link1 = dt["showInformationLink1"];
+    m.link2 = dt["showInformationLink2"];
+    m.closePossible = dt["showInformationClosePossible"];
+    m.text1 = dt["showInformationText1"];
+    m.text2 = dt["showInformationText2"];
+    m.code = dt["showInformationCode"];
+    return m;
 }
 
-StartupFlow::StartupFlow(StartupFields& fields, StartupPorts ports, StartupConfig config, const platform::Clock& clock,
-                         platform::Gateway& gateway, std::shared_ptr<platform::StoredObject> shO,
-                         platform::CredentialStore& credentials, RandomBytes random)
-    : f_(fields),
+}  // namespace
+
+StartupFlow::StartupFlow(app::SceneState& state, app::StartActionState& start, const app::AppConfig& config,
+                         StartupPorts ports, StartupPlatform platform)
+    : s_(state),
+      start_(start),
+      config_(config),
       ports_(ports),
-      config_(std::move(config)),
-      clock_(clock),
-      gateway_(gateway),
-      shO_(std::move(shO)),
-      credentials_(credentials),
-      random_(std::move(random)),
+      platform_(std::move(platform)),
       alive_(std::make_shared<bool>(true)) {}
 
 StartupFlow::~StartupFlow() = default;
@@ -97,83 +88,69 @@ bool StartupFlow::invoke(std::string_view name, const Value& args) {
     return false;
 }
 
-bool StartupFlow::isDebugAccount() const {
-    const auto& list = config_.debugAccounts;
-    return !f_.identity.username.empty() && std::find(list.begin(), list.end(), f_.identity.username) != list.end();
-}
+bool StartupFlow::isDebugAccount() const { return config_.isDebugAccount(s_.identity.username); }
 
 // --- the start action ---------------------------------------------------------------------
 
 void StartupFlow::tryLogin() {
-    Entry entry(*this);
-    f_.root.playId = "0";
-    f_.root.playName = "0";
-    f_.root.gotLogin = true;
+    start_.playId = "0";
+    start_.playName = "0";
+    start_.gotLogin = true;
 }
 
 void StartupFlow::startActionF() {
-    Entry entry(*this);
-    auto& root = f_.root;
-    root.STARTED = true;
+    start_.STARTED = true;
     ports_.online.pushInit();
-    if (!root.gotLogin) {
+    if (!start_.gotLogin) {
         tryLogin();  // the repeating timer stays armed: the next firing goes on
         return;
     }
     ports_.scene.stopStartAction();
-    if (root.playId == "-1") return;
-    if (f_.nav.NEXT_STEP == "mobilinit" && root.startRetrys > 2) {
-        InformationMessage m;
-        m.text = kNoServersText;
-        m.id = kNoServersMessageId;
-        m.action1 = 0;
-        m.action2 = 3;
-        m.closePossible = 0;
-        m.label1 = 0;
-        m.label2 = "OK";
-        m.code = 0;
-        ports_.scene.addInformationWin(m);
+    if (start_.playId == "-1") return;
+    if (s_.navigation.NEXT_STEP == "mobilinit" && start_.startRetrys > 2) {
+        // The fourth request of a sequence brings the fixed message instead of the overlay.
+        ports_.scene.addInformationWin(app::cannotAccessServersMessage());
         ports_.scene.hideLoading();
         ports_.scene.showExitButton();
-    } else if (!f_.flags.GOTDATA) {
+    } else if (!s_.flags.GOTDATA) {
         ports_.scene.showLoading();
     }
-    if (root.startRetrys == 0)
+    if (start_.startRetrys == 0)
         mobilInit();
     else
         getDATA();
-    ++root.startRetrys;
+    ++start_.startRetrys;
 }
 
 void StartupFlow::mobilInit() {
-    Entry entry(*this);
-    auto& b = f_.balances;
-    if (b.creditsBeforeTour != kNoTourCredits) {
+    auto& b = s_.balances;
+    // After a tournament the balance from before it comes back.
+    if (b.creditsBeforeTour != app::kNoTourCredits) {
         b.credits = b.creditsBeforeTour;
-        b.creditsBeforeTour = kNoTourCredits;
+        b.creditsBeforeTour = app::kNoTourCredits;
         b.creditsBefore = b.credits;
     }
-    f_.root.startRetrys = 0;
-    f_.nav.NEXT_STEP = "mobilinit";
+    start_.startRetrys = 0;
+    s_.navigation.NEXT_STEP = "mobilinit";
     ports_.scene.cleanVars();
     ports_.scene.cleanWindows();
     getDATA();
-    if (config_.android) ports_.online.reloadInventory();
+    if (platform_.android) ports_.online.reloadInventory();
 }
 
 void StartupFlow::getDATA() {
-    Entry entry(*this);
-    if (f_.nav.pageIsWating == "profil") f_.flags.GOTDATA = false;
+    if (s_.navigation.pageIsWating == "profil") s_.flags.GOTDATA = false;
     ports_.scene.stopStartAction();
-    if (f_.flags.GOTDATA) {
+    if (s_.flags.GOTDATA) {
+        // A good kept reply builds the menu at once; a refresh follows when it is time.
         ports_.scene.hideLoading();
-        Value record = f_.lists.lastReplyFromHandler1;
+        Value record = s_.lists.lastReplyFromHandler1;
         record.set("fromCache", true);
         completeHandler1Frame(record);
         if (timeForCall()) ports_.scene.addthread("mobilInitFrame2", Value());
         return;
     }
-    if (ports_.scene.statusText() == kNoServersText)
+    if (ports_.scene.statusText() == app::kNoServersText)
         ports_.scene.hideLoading();
     else
         ports_.scene.showLoading();
@@ -182,10 +159,9 @@ void StartupFlow::getDATA() {
 }
 
 bool StartupFlow::timeForCall() {
-    Entry entry(*this);
-    double now = std::floor(clock_.epochMs() / 1000.0);
-    if (now - f_.switches.lastCallToGateway > 10) {
-        f_.switches.lastCallToGateway = now;
+    double now = std::floor(platform_.clock.epochMs() / 1000.0);
+    if (now - s_.switches.lastCallToGateway > 10) {
+        s_.switches.lastCallToGateway = now;
         return true;
     }
     return false;
@@ -194,50 +170,58 @@ bool StartupFlow::timeForCall() {
 // --- the request --------------------------------------------------------------------------
 
 void StartupFlow::storeKey(const std::string& key, Value value) {
-    if (shO_) shO_->data.set(key, std::move(value));
+    if (platform_.shO) platform_.shO->data.set(key, std::move(value));
 }
 
 void StartupFlow::flush() {
-    if (!shO_) return;
-    auto result = shO_->flush();
+    if (!platform_.shO) return;
+    auto result = platform_.shO->flush();
     if (!result) platform::log::warning(kLog, "store flush failed: " + result.error);
 }
 
-void StartupFlow::mobilInitFrame2() {
-    Entry entry(*this);
-    auto& id = f_.identity;
-    const Value empty;
-    const Value& data = shO_ ? shO_->data : empty;
-    bool userNou = false;
+void StartupFlow::savePassword() {
+    platform::log::registerSecret(s_.identity.pass2);
+    auto saved = platform_.credentials.save("pass2", s_.identity.pass2);
+    if (!saved.ok()) platform::log::warning(kLog, "the password could not be stored: " + saved.error);
+}
+
+// A stored name signs in with the protected password; without one a new guest is made, its
+// password stored at once and its name only once a reply confirms it.
+bool StartupFlow::takeIdentityFromStore(const Value& data, bool& userNou) {
+    auto& id = s_.identity;
+    userNou = false;
     if (!data.has("uname2")) {
-        auto name = genereazaUname(false, random_);
-        auto password = genereazaUname(true, random_);
+        auto name = genereazaUname(false, platform_.random);
+        auto password = genereazaUname(true, platform_.random);
         if (!name || !password) {
             // No random source, no guest: the start action's timer tries again.
             platform::log::error(kLog, "no random bytes for a guest identity");
-            return;
+            return false;
         }
         id.username = *name;
         id.pass2 = *password;
-        platform::log::registerSecret(id.pass2);
-        auto saved = credentials_.save("pass2", id.pass2);
-        if (!saved.ok()) platform::log::warning(kLog, "the password could not be stored: " + saved.error);
+        savePassword();
         userNou = true;
-    } else {
-        id.username = data["uname2"].toText();
-        auto loaded = credentials_.load("pass2");
-        if (loaded.ok()) {
-            id.pass2 = loaded.secret;
-            platform::log::registerSecret(id.pass2);
-        } else if (!loaded.notFound()) {
-            platform::log::warning(kLog, "the password could not be read: " + loaded.error);
-        }
+        return true;
     }
+    id.username = data["uname2"].toText();
+    auto loaded = platform_.credentials.load("pass2");
+    if (loaded.ok()) {
+        id.pass2 = loaded.secret;
+        platform::log::registerSecret(id.pass2);
+    } else if (!loaded.notFound()) {
+        platform::log::warning(kLog, "the password could not be read: " + loaded.error);
+    }
+    return true;
+}
+
+// The language and the game counts: from the store, or their defaults written there.
+void StartupFlow::takeCountsFromStore(const Value& data) {
     if (!data.has("limba2"))
         storeKey("limba2", "en");
     else
-        id.limba = data["limba2"].toText();
-    auto& b = f_.balances;
+        s_.identity.limba = data["limba2"].toText();
+    auto& b = s_.balances;
     if (!data.has("jocuri"))
         storeKey("jocuri", 1);
     else
@@ -247,32 +231,43 @@ void StartupFlow::mobilInitFrame2() {
     else
         b.jocuriRateNr = numberOrZero(data["jocuriRateNr"]);
     flush();
+}
 
-    std::string infoReclama;
-    if (f_.flags.needToSendInfoReclama) {
-        const Value& log = shO_ ? shO_->data["infoReclama"] : empty;
-        infoReclama = log.isNone() ? "" : log.toText();
-        ports_.online.initInfoReclama();
-        f_.flags.needToSendInfoReclama = false;
-    }
-    const auto& root = f_.root;
+// The diagnostics log goes with the first request of a run only, and starts again then.
+std::string StartupFlow::diagnosticsToSend(const Value& data) {
+    if (!s_.flags.needToSendInfoReclama) return {};
+    const Value& log = data["infoReclama"];
+    std::string text = log.isNone() ? "" : log.toText();
+    ports_.online.initInfoReclama();
+    s_.flags.needToSendInfoReclama = false;
+    return text;
+}
+
+void StartupFlow::mobilInitFrame2() {
+    const Value empty;
+    const Value& data = platform_.shO ? platform_.shO->data : empty;
+    bool userNou = false;
+    if (!takeIdentityFromStore(data, userNou)) return;
+    takeCountsFromStore(data);
+    const std::string infoReclama = diagnosticsToSend(data);
+    const auto& id = s_.identity;
     platform::FormPairs fields{
         {"lastSeenAt", "t03"},
         {"lang", id.limba},
         {"cod", id.username},
-        {"operatingSystem", root.operatingSystem},
+        {"operatingSystem", config_.operatingSystem},
         {"nolangs", "0"},
         {"parola", id.pass2},
-        {"playId", root.playId},
-        {"playName", root.playName},
+        {"playId", start_.playId},
+        {"playName", start_.playName},
         {"joc", "poker"},
         {"userNou", userNou ? "1" : "0"},
         {"infoReclama", infoReclama},
-        {"uniqueid", root.iHaveUniqueId ? root.UniqueId : "nu"},
-        {"version", platform::numberToText(root.versionNumber)},
+        {"uniqueid", start_.iHaveUniqueId ? start_.UniqueId : "nu"},
+        {"version", platform::numberToText(config_.versionNumber)},
     };
     std::weak_ptr<bool> alive = alive_;
-    gateway_.post(
+    platform_.gateway.post(
         kStartupPath, fields,
         [this, alive](const platform::FormData& reply) {
             if (alive.lock()) completeHandler1(reply);
@@ -283,20 +278,18 @@ void StartupFlow::mobilInitFrame2() {
 }
 
 void StartupFlow::completeHandler1(const platform::FormData& reply) {
-    Entry entry(*this);
     ports_.scene.stopStartAction();
     ports_.scene.setStatus("");
     Value record = Value::object({{"dt", reply.toValue()}, {"fromCache", false}});
     ports_.scene.addthread("completeHandler1Frame", record);
-    f_.root.startRetrys = 0;
+    start_.startRetrys = 0;
 }
 
 void StartupFlow::onIOError1() {
-    Entry entry(*this);
     if (!ports_.scene.loadingShown()) return;  // a failed refresh after a replay stays silent
     if (ports_.menu.shown()) ports_.menu.remove();
-    ports_.scene.setStatus(kNoServersText);
-    if (f_.nav.NEXT_STEP == "mobilinit") {
+    ports_.scene.setStatus(app::kNoServersText);
+    if (s_.navigation.NEXT_STEP == "mobilinit") {
         ports_.scene.hideLoading();
         ports_.scene.showExitButton();
         ports_.scene.startActionSoon(3000);
@@ -304,21 +297,20 @@ void StartupFlow::onIOError1() {
 }
 
 void StartupFlow::onIOError() {
-    Entry entry(*this);
-    f_.switches.errorNumber += 1;
-    if (f_.switches.errorNumber > 3) {
-        ports_.scene.setStatus(kNoServersText);
+    s_.switches.errorNumber += 1;
+    if (s_.switches.errorNumber > 3) {
+        ports_.scene.setStatus(app::kNoServersText);
         ports_.scene.hideLoading();
         ports_.scene.showExitButton();
     }
 }
 
 void StartupFlow::logStatus(const std::string& text) {
-    Entry entry(*this);
     // Registered secrets (passwords, the device key, access codes) never pass in the clear.
     std::string clean = platform::log::scrub(text);
     platform::log::debug(kLog, clean);
-    if (isDebugAccount() || config_.tracing) ports_.scene.setStatus(ports_.scene.statusText() + " #" + escapeHtml(clean));
+    if (isDebugAccount() || config_.debugBuild)
+        ports_.scene.setStatus(ports_.scene.statusText() + " #" + platform::escapeHtml(clean));
 }
 
 // --- the reply ----------------------------------------------------------------------------
@@ -331,7 +323,7 @@ double StartupFlow::bonusAmount(double day) {
 }
 
 std::string StartupFlow::detailsStatus(const Value& reply) {
-    std::string details = escapeHtml(reply.text("errordetails"));
+    std::string details = platform::escapeHtml(reply.text("errordetails"));
     if (reply.has("link")) {
         std::string link = reply.text("link");
         if (isSafeLinkTail(link)) return "<a href='https://" + link + "'>" + details + "</a>";
@@ -341,7 +333,7 @@ std::string StartupFlow::detailsStatus(const Value& reply) {
 }
 
 void StartupFlow::keepReply(const Value& record) {
-    f_.lists.lastReplyFromHandler1 = record;
+    s_.lists.lastReplyFromHandler1 = record;
     Value stored = record;
     Value dt = stored["dt"];
     dt.erase("parola");
@@ -352,162 +344,156 @@ void StartupFlow::keepReply(const Value& record) {
 }
 
 void StartupFlow::completeHandler1Frame(const Value& recordIn) {
-    Entry entry(*this);
-    auto& b = f_.balances;
-    auto& s = f_.switches;
-    auto& id = f_.identity;
-    auto& scene = ports_.scene;
-    // 1-2
+    const auto& b = s_.balances;
+    // Read before the reply changes anything: the rate prompt is due, the reply is a fresh one.
     const bool rateNotDue = !(b.jocuriJucate >= b.jocuriRateNr && b.creditsazi > 5000);
     const bool fresh = recordIn["fromCache"].isBool() && !recordIn["fromCache"].boolOr(true);
-    // 3
+    // Every reply is kept, as replayed from the store from now on.
     Value record = recordIn;
     record.set("fromCache", true);
     if (!record["dt"].isObject()) record.set("dt", Value::object());
     keepReply(record);
     const Value dt = record["dt"];
-    // 4-7
-    f_.flags.GOTDATA = dt.text("errortxt") == "ok";
-    const bool refresh = f_.nav.NEXT_STEP != "mobilinit" || scene.gameViewShown();
-    scene.stopResize();
-    f_.nav.NEXT_STEP = "";
-    // 8
+
+    s_.flags.GOTDATA = dt.text("errortxt") == "ok";
+    // A reply while the start-up exchange restarts builds the menu anew; any other refreshes it.
+    const bool refresh = s_.navigation.NEXT_STEP != "mobilinit" || ports_.scene.gameViewShown();
+    ports_.scene.stopResize();
+    s_.navigation.NEXT_STEP = "";
     if (!refresh) {
-        scene.cleanWindows();
-        f_.lists.useriMesaje = Value::array();
-        scene.closeLobbyAndTable();
+        ports_.scene.cleanWindows();
+        s_.lists.useriMesaje = Value::array();
+        ports_.scene.closeLobbyAndTable();
         if (ports_.menu.shown()) ports_.menu.remove();
     }
-    // 9
-    id.blocked_users = dt.has("blocked_users") && !dt["blocked_users"].isNone() ? dt.text("blocked_users") : "";
-    // 10-12
+    // The blocked names come with every reply, good or not.
+    s_.identity.blocked_users =
+        dt.has("blocked_users") && !dt["blocked_users"].isNone() ? dt.text("blocked_users") : "";
+    if (!takeErrors(dt, refresh)) return;
+    if (!takeTexts(dt)) return;
+    takeIdentity(dt);
+    takeSwitches(dt);
+    takeRecords(dt);
+    takeBalances(dt, refresh, fresh, rateNotDue);
+    openPage(dt, refresh);
+    ports_.online.setAlias(s_.identity.username, s_.balances.credits, s_.identity.limba);
+    ports_.online.StoreKitExample();
+    finalPrompt(dt);
+}
+
+// An error reply ends the handling: its message goes to the status line. False then.
+bool StartupFlow::takeErrors(const Value& dt, bool refresh) {
     const std::string errortxt = dt.text("errortxt");
-    if (errortxt != "ok") {
-        if (errortxt == "version")
-            scene.setStatus(kVersionText);
-        else if (errortxt == "details")
-            scene.setStatus(detailsStatus(dt));
-        else
-            scene.setStatus(kServerErrorText);
-        scene.hideLoading();
-        if (refresh && (errortxt == "version" || errortxt == "details") && ports_.menu.shown()) ports_.menu.hide();
-        scene.showExitButton();
-        return;
-    }
-    // 13: the texts; a length beyond the table is cut to it
+    if (errortxt == "ok") return true;
+    auto& scene = ports_.scene;
+    if (errortxt == "version")
+        scene.setStatus(kVersionText);
+    else if (errortxt == "details")
+        scene.setStatus(detailsStatus(dt));
+    else
+        scene.setStatus(kServerErrorText);
+    scene.hideLoading();
+    if (refresh && (errortxt == "version" || errortxt == "details") && ports_.menu.shown()) ports_.menu.hide();
+    scene.showExitButton();
+    return false;
+}
+
+// The texts; a length beyond the table is cut to it. Without text 195 no menu can be built:
+// false, and the reply is not kept as good, so the next launch asks again.
+bool StartupFlow::takeTexts(const Value& dt) {
     double length = numberOrZero(dt["langLength"]);
-    int count = static_cast<int>(std::clamp(length, 0.0, static_cast<double>(kLangSlots)));
+    int count = static_cast<int>(std::clamp(length, 0.0, static_cast<double>(app::kLangCount)));
     if (length > 0 && length < 1) count = 0;
-    auto& langs = f_.lists.langs;
-    if (langs.size() != static_cast<std::size_t>(kLangSlots)) langs.resize(kLangSlots);
+    auto& langs = s_.lists.langs;
+    if (langs.size() != static_cast<std::size_t>(app::kLangCount)) langs.resize(app::kLangCount);
     bool missing195 = false;
     for (int i = 0; i < count; ++i) {
         std::string key = "langInfo" + std::to_string(i);
         if (dt.has(key))
-            langs[i] = dt.text(key);
+            langs[static_cast<std::size_t>(i)] = dt.text(key);
         else if (i == 195)
             missing195 = true;
     }
-    // 14
-    if (missing195) {
-        scene.setStatus(kError444Text);
-        // A reply that cannot build a menu is not kept as good: the next launch asks again.
-        f_.flags.GOTDATA = false;
-        if (shO_ && shO_->data.erase("lastReplyFromHandler2")) flush();
-        return;
-    }
-    // 15-16
-    f_.flags.sunetClick = !(dt.has("sunetClick") && dt["sunetClick"].looseEquals(Value(0)));
+    if (!missing195) return true;
+    ports_.scene.setStatus(kError444Text);
+    s_.flags.GOTDATA = false;
+    if (platform_.shO && platform_.shO->data.erase("lastReplyFromHandler2")) flush();
+    return false;
+}
+
+// The account: its name, a new password (kept protected, the name then stored), the device
+// key of this run, the e-mail address, the trophy stamp, the picture and the social keys.
+void StartupFlow::takeIdentity(const Value& dt) {
+    auto& id = s_.identity;
     id.username = dt.text("username");
     if (dt.has("parola") && !dt.text("parola").empty()) {
         id.pass2 = dt.text("parola");
-        platform::log::registerSecret(id.pass2);
-        auto saved = credentials_.save("pass2", id.pass2);
-        if (!saved.ok()) platform::log::warning(kLog, "the password could not be stored: " + saved.error);
+        savePassword();
         storeKey("uname2", id.username);
         flush();
     }
-    // 17-18
-    readNumber(dt, "arataRestoreBut", s.arataRestoreBut);
-    s.rtmpHost = config_.defaultGameHost;
+    if (dt.has("authKey") && !dt.text("authKey").empty()) {
+        start_.iHaveUniqueId = true;
+        start_.UniqueId = dt.text("authKey");
+        platform::log::registerSecret(start_.UniqueId);
+    }
+    if (dt.has("areEmail") && !dt["areEmail"].looseEquals(Value(-1))) id.adresaEmail = dt.text("areEmail");
+    double stamp = numberOrZero(dt["stamp"]);
+    id.stamp = stamp > 0 ? stamp : 0;
+    id.thumb = dt.has("thumb") ? dt.text("thumb") : std::string();
+    auto textOrEmpty = [&](const char* key) { return dt.has(key) ? Value(dt.text(key)) : Value(""); };
+    storeKey("unamechange", textOrEmpty("uchange"));
+    storeKey("fromFacebook", textOrEmpty("fromFacebook"));
+    storeKey("faceBookId", textOrEmpty("facebookId"));
+    flush();
+}
+
+// The server's switches: sounds, the restore button, the game host, interstitials, the
+// network-change rule, silence, the menu background, refresh and preload periods.
+void StartupFlow::takeSwitches(const Value& dt) {
+    auto& sw = s_.switches;
+    auto& flags = s_.flags;
+    flags.sunetClick = !(dt.has("sunetClick") && dt["sunetClick"].looseEquals(Value(0)));
+    readNumber(dt, "arataRestoreBut", sw.arataRestoreBut);
+    sw.rtmpHost = config_.defaultGameHost;
     if (isOne(dt["ndd2"])) {
         if (auto host = gameHostFromReply(dt.text("ndd"), config_.hostLetterTable))
-            s.rtmpHost = *host;
+            sw.rtmpHost = *host;
         else
             platform::log::warning(kLog, "the reply's game host is no host name or address; using the default");
     }
-    // 19-20
-    f_.flags.arataLead = config_.android ? isOne(dt["arataAL2"]) : isOne(dt["arataIL2"]);
-    f_.flags.networkChangeDisconnect = isOne(dt["netChange"]);
-    if (dt.has("authKey") && !dt.text("authKey").empty()) {
-        f_.root.iHaveUniqueId = true;
-        f_.root.UniqueId = dt.text("authKey");
-        platform::log::registerSecret(f_.root.UniqueId);
-    }
-    f_.flags.isSilent = isOne(dt["silent"]);
-    if (dt.has("rezturn")) s.rezultateTurnee = dt.text("rezturn");
-    // 21
+    sw.arataLead = platform_.android ? isOne(dt["arataAL2"]) : isOne(dt["arataIL2"]);
+    flags.networkChangeDisconnect = isOne(dt["netChange"]);
+    flags.isSilent = isOne(dt["silent"]);
+    if (dt.has("rezturn")) sw.rezultateTurnee = dt.text("rezturn");
+    readNumber(dt, "firstWinBackTint", sw.firstWinBackTint);
+    readNumber(dt, "firstWinBackVisible", sw.firstWinBackVisible);
+    readNumber(dt, "messagesRefresh", sw.messagesRefresh);
+    readNumber(dt, "preloadAds", sw.preloadAds);
+}
+
+// The player's records that every good reply brings: the rate-prompt count (taken only while
+// the local one is below 100), the item price, the trophies and the day of the daily bonus.
+void StartupFlow::takeRecords(const Value& dt) {
+    auto& b = s_.balances;
     double rate = 0;
     if (b.jocuriRateNr < 100 && readNumber(dt, "jocuriRateNr", rate)) {
         b.jocuriRateNr = rate;
         storeKey("jocuriRateNr", rate);
         flush();
     }
-    // 22
-    readNumber(dt, "firstWinBackTint", s.firstWinBackTint);
-    readNumber(dt, "firstWinBackVisible", s.firstWinBackVisible);
-    readNumber(dt, "messagesRefresh", s.messagesRefresh);
-    if (dt.has("areEmail") && !dt["areEmail"].looseEquals(Value(-1))) id.adresaEmail = dt.text("areEmail");
-    readNumber(dt, "preloadAds", s.preloadAds);
     readNumber(dt, "itemBombPrice", b.itemBombPrice);
-    for (int n = 0; n < 7; ++n) {
+    for (std::size_t n = 0; n < b.trofeu.size(); ++n) {
         double t = numberOrZero(dt["t" + std::to_string(n + 1)]);
         b.trofeu[n] = t > 0 ? t : 0;
     }
-    double stamp = numberOrZero(dt["stamp"]);
-    id.stamp = stamp > 0 ? stamp : 0;
-    // 23
-    auto textOrEmpty = [&](const char* key) { return dt.has(key) ? Value(dt.text(key)) : Value(""); };
-    storeKey("unamechange", textOrEmpty("uchange"));
-    storeKey("fromFacebook", textOrEmpty("fromFacebook"));
-    storeKey("faceBookId", textOrEmpty("facebookId"));
-    flush();
-    // 24
     b.bonus = numberOrZero(dt["bonus"]);
-    id.thumb = dt.text("thumb");
-    if (!dt.has("thumb")) id.thumb.clear();
-    // 25
-    takeBalances(dt, refresh, fresh, rateNotDue);
-    // 26
-    bool page = true;
-    if (f_.nav.pageIsWating == "profil") {
-        f_.nav.pageIsWating = "";
-        ports_.windows.loadProfilPage();
-        page = false;
-    } else if (!refresh) {
-        buildMainMenu(dt);
-    } else {
-        if (ports_.windows.profileShown()) ports_.windows.refreshProfilePage(f_);
-        if (ports_.menu.shown()) ports_.menu.refresh(f_, dt);
-    }
-    if (page) {
-        double gap = 0;
-        if (readNumber(dt, "timpIntreReclame", gap) && gap > 0) s.timpIntreReclame = gap * 1000;
-        scene.raiseTopLayers();
-    }
-    // 27
-    ports_.online.setAlias(id.username, b.credits, id.limba);
-    ports_.online.StoreKitExample();
-    // 28
-    finalPrompt(dt);
 }
 
 void StartupFlow::takeBalances(const Value& dt, bool refresh, bool fresh, bool rateNotDue) {
-    auto& b = f_.balances;
-    auto& menu = ports_.menu;
-    const bool full = !refresh;
-    const bool wantsAdvert = f_.nav.pageIsWating.empty() && rateNotDue;
-    if (!(refresh || fresh || b.credits == kCreditsNotLoaded)) {
+    auto& b = s_.balances;
+    const bool wantsAdvert = s_.navigation.pageIsWating.empty() && rateNotDue;
+    if (!(refresh || fresh || b.credits == app::kCreditsNotLoaded)) {
         // A replay in full mode after the run's first reply keeps the balances the tables moved.
         if (wantsAdvert) ports_.online.showBanner();
         return;
@@ -516,74 +502,85 @@ void StartupFlow::takeBalances(const Value& dt, bool refresh, bool fresh, bool r
     readNumber(dt, "creditsazi", b.creditsazi);
     readNumber(dt, "nj", b.numarJOCURI);
     readNumber(dt, "bw", b.biggestWIN);
-    readNumber(dt, "bb", f_.switches.allowStopOn);
-    f_.identity.useru = dt["userid"];
-    f_.identity.isVip = isOne(dt["premium"]);
-    if (b.bonus > 0) {
-        const double amount = bonusAmount(b.bonus);
-        std::string text = b.bonus > 1 ? f_.lang(141) + " " + platform::numberToText(b.bonus) + " " + f_.lang(142)
-                                       : f_.lang(141) + " " + f_.lang(283);
-        text += " " + platform::numberToText(amount) + " " + f_.lang(143);
-        ports_.scene.showPrizeNotice(amount, text);
-        // Shown once: the kept reply and its stored copy forget the bonus.
-        b.bonus = 0;
-        Value kept = f_.lists.lastReplyFromHandler1;
-        Value keptDt = kept["dt"];
-        keptDt.set("bonus", "0");
-        kept.set("dt", keptDt);
-        keepReply(kept);
-        return;
-    }
+    readNumber(dt, "bb", s_.switches.allowStopOn);
+    s_.identity.useru = dt["userid"];
+    s_.identity.isVip = isOne(dt["premium"]);
     double extra = 0;
-    if (readNumber(dt, "bonusExtra", extra) && extra > 0) {
-        ports_.scene.showPrizeNotice(extra, f_.lang(293));
-        return;
-    }
-    if (!menu.shown() || menu.noticeHidden()) {
+    if (b.bonus > 0) {
+        showBonus();
+    } else if (readNumber(dt, "bonusExtra", extra) && extra > 0) {
+        ports_.scene.showPrizeNotice(extra, s_.lists.lang(293));
+    } else if (!ports_.menu.shown() || ports_.menu.noticeHidden()) {
+        auto& menu = ports_.menu;
         if (isOne(dt["forceRoata"])) {
             if (menu.shown() && menu.noticeHidden()) menu.pressBonus();
-        } else if (full && wantsAdvert) {
+        } else if (!refresh && wantsAdvert) {
             ports_.online.showBanner();
         }
     }
+}
+
+// The daily bonus notice, shown once: the kept reply and its stored copy forget the bonus.
+void StartupFlow::showBonus() {
+    auto& b = s_.balances;
+    const auto& l = s_.lists;
+    const double amount = bonusAmount(b.bonus);
+    std::string text = b.bonus > 1 ? l.lang(141) + " " + platform::numberToText(b.bonus) + " " + l.lang(142)
+                                   : l.lang(141) + " " + l.lang(283);
+    text += " " + platform::numberToText(amount) + " " + l.lang(143);
+    ports_.scene.showPrizeNotice(amount, text);
+    b.bonus = 0;
+    Value kept = s_.lists.lastReplyFromHandler1;
+    Value keptDt = kept["dt"];
+    keptDt.set("bonus", "0");
+    kept.set("dt", keptDt);
+    keepReply(kept);
+}
+
+// The page the reply leads to: the waiting profile, a new main menu, or the shown ones refreshed.
+void StartupFlow::openPage(const Value& dt, bool refresh) {
+    if (s_.navigation.pageIsWating == "profil") {
+        s_.navigation.pageIsWating = "";
+        ports_.profile.loadProfilPage();
+        return;
+    }
+    if (!refresh) {
+        buildMainMenu(dt);
+    } else {
+        if (ports_.profile.profileShown()) ports_.profile.refreshProfilePage();
+        if (ports_.menu.shown()) ports_.menu.refresh(dt);
+    }
+    double gap = 0;
+    if (readNumber(dt, "timpIntreReclame", gap) && gap > 0) s_.switches.timpIntreReclame = gap * 1000;
+    ports_.scene.raiseTopLayers();
 }
 
 void StartupFlow::buildMainMenu(const Value& dt) {
     auto& scene = ports_.scene;
     scene.cleanWindows();
     scene.setStatus("");
-    ports_.menu.build(f_, dt);
+    ports_.menu.build(dt);
     scene.raiseOverlayAndExit();
     scene.hideLoading();
     if (scene.tableOrRoomsShown()) ports_.menu.hide();
 }
 
+// The one prompt a reply may end with: the log-in window after a rejected password, a
+// server notice, the e-mail question for many games, or else no information window.
 void StartupFlow::finalPrompt(const Value& dt) {
     if (isOne(dt["parolaGresita"])) {
-        ports_.windows.addLoginWin(f_.lang(74));
+        ports_.account.addLoginWin(s_.lists.lang(74));
         return;
     }
-    static const char* const parts[] = {"showInformationClosePossible", "showInformationText2", "showInformationText1",
-                                        "showInformationLink1", "showInformationLink2", "showInformation"};
-    bool all = std::all_of(std::begin(parts), std::end(parts), [&](const char* k) { return dt.has(k); });
-    if (all && !dt["showInformation"].looseEquals(Value(0))) {
-        InformationMessage m;
-        m.text = dt["showInformation"];
-        m.id = dt["showInformationId"];
-        m.action1 = dt["showInformationLink1"];
-        m.action2 = dt["showInformationLink2"];
-        m.closePossible = dt["showInformationClosePossible"];
-        m.label1 = dt["showInformationText1"];
-        m.label2 = dt["showInformationText2"];
-        m.code = dt["showInformationCode"];
-        ports_.scene.addInformationWin(m);
+    if (auto notice = serverNotice(dt)) {
+        ports_.scene.addInformationWin(*notice);
         return;
     }
-    auto& b = f_.balances;
-    if (b.jocuriJucate > 100 && f_.nav.pageIsWating.empty() && ports_.menu.shown() && ports_.menu.visibleNow()) {
+    auto& b = s_.balances;
+    if (b.jocuriJucate > 100 && s_.navigation.pageIsWating.empty() && ports_.menu.shown() && ports_.menu.visibleNow()) {
         storeKey("jocuri", b.jocuriJucate);
         flush();
-        if (dt.has("areEmail") && dt["areEmail"].looseEquals(Value(-1))) ports_.windows.addEmailWin();
+        if (dt.has("areEmail") && dt["areEmail"].looseEquals(Value(-1))) ports_.account.addEmailWin();
         return;
     }
     ports_.scene.closeInformationWin();

@@ -1,26 +1,17 @@
 // What the start-up exchange asks of the rest of the client, as narrow interfaces:
 // StartupScene (root and scene services: the start-action timer, deferred calls, the loading
-// overlay, the status line, windows), MainMenuPort (the main menu), LaterWindows (windows of
-// other screens: log-in, e-mail, profile) and OnlineHooks (push, billing, adverts). Every
-// method of the last two has an empty default, so a screen that does not exist yet is a no-op.
+// overlay, the status line, windows; SceneStartupPort.h), MainMenuPort (the main menu),
+// ProfilePort (the lobby's profile page), AccountPort (the log-in and e-mail windows) and
+// OnlinePort (push, billing, adverts).
 #pragma once
 
 #include <string>
 
+#include "app/InformationMessage.h"
 #include "platform/Value.h"
-#include "services/startup/StartupFields.h"
+#include "services/MainMenuPort.h"
 
 namespace services {
-
-// The eight parts of a server notice, in the order addInformationWin takes them.
-struct InformationMessage {
-    platform::Value text;
-    platform::Value id;
-    platform::Value action1, action2;
-    platform::Value closePossible;
-    platform::Value label1, label2;
-    platform::Value code;
-};
 
 class StartupScene {
 public:
@@ -39,7 +30,7 @@ public:
     virtual std::string statusText() const = 0;
     virtual void setStatus(const std::string& html) = 0;
     virtual void showExitButton() = 0;
-    virtual void addInformationWin(const InformationMessage& message) = 0;
+    virtual void addInformationWin(const app::informationMessage& message) = 0;
     virtual void closeInformationWin() = 0;
     virtual void cleanVars() = 0;
     virtual void cleanWindows() = 0;
@@ -56,48 +47,36 @@ public:
     virtual void raiseOverlayAndExit() = 0;
 };
 
-class MainMenuPort {
+class ProfilePort {
 public:
-    virtual ~MainMenuPort() = default;
-    // Present and on the stage.
-    virtual bool shown() const = 0;
-    virtual bool visibleNow() const = 0;
-    virtual void remove() = 0;
-    virtual void hide() = 0;
-    // Creates the menu, adds it, lays it out and fills it from the fields and the reply.
-    virtual void build(const StartupFields& fields, const platform::Value& reply) = 0;
-    // The refresh of a shown menu after a reply.
-    virtual void refresh(const StartupFields& fields, const platform::Value& reply) = 0;
-    virtual bool noticeHidden() const = 0;
-    // Presses the menu's bonus button for the player.
-    virtual void pressBonus() = 0;
+    virtual ~ProfilePort() = default;
+    virtual void loadProfilPage() = 0;
+    virtual bool profileShown() const = 0;
+    virtual void refreshProfilePage() = 0;
 };
 
-class LaterWindows {
+class AccountPort {
 public:
-    virtual ~LaterWindows() = default;
-    virtual void loadProfilPage() {}
-    virtual bool profileShown() const { return false; }
-    virtual void refreshProfilePage(const StartupFields&) {}
+    virtual ~AccountPort() = default;
     // The log-in window; its first line shows `firstLine` when that is not empty.
-    virtual void addLoginWin(const std::string& /*firstLine*/) {}
-    virtual void addEmailWin() {}
+    virtual void addLoginWin(const std::string& firstLine) = 0;
+    virtual void addEmailWin() = 0;
 };
 
-class OnlineHooks {
+class OnlinePort {
 public:
-    virtual ~OnlineHooks() = default;
+    virtual ~OnlinePort() = default;
     // Push set-up: acts once per run.
-    virtual void pushInit() {}
+    virtual void pushInit() = 0;
     // Restarts the push and advert diagnostics log.
-    virtual void initInfoReclama() {}
-    virtual void reloadInventory() {}
+    virtual void initInfoReclama() = 0;
+    virtual void reloadInventory() = 0;
     // Push tags.
-    virtual void setAlias(const std::string& /*username*/, double /*credits*/, const std::string& /*limba*/) {}
+    virtual void setAlias(const std::string& username, double credits, const std::string& limba) = 0;
     // Starts billing: acts once per run.
-    virtual void StoreKitExample() {}
+    virtual void StoreKitExample() = 0;
     // Requests an interstitial advert.
-    virtual void showBanner() {}
+    virtual void showBanner() = 0;
 };
 
 }  // namespace services

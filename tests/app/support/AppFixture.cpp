@@ -18,10 +18,20 @@ AppFixture::AppFixture()
                                          "PLAY_APP_ID = app.test\n"
                                          "serviceAccessCode = code777\n")) {}
 
-void AppFixture::start(platform::ScreenSize screen) {
+AppFixture::~AppFixture() {
+    if (root) root->removeFromParent();
+}
+
+void AppFixture::make(platform::ScreenSize screen) {
     device.setScreenSize(screen);
-    app::AppEnvironment env{runtime.timers(), clock, settings, device, vibrator, store, *creds, launch};
-    root = app::AppRoot::create(env, hooks);
+    app::AppEnvironment env{runtime.timers(), clock, settings, device, vibrator, store, *creds,
+                            app::SoundPlayers{nullptr, &sounds, ""}, launch};
+    root = app::AppRoot::create(env);
+    scene().links().install(static_cast<app::StartupLink&>(startup));
+    scene().links().install(static_cast<app::TableLink&>(table));
+}
+
+void AppFixture::startRoot() {
     runtime.stage().addChild(root);
     root->start();
 }

@@ -66,17 +66,19 @@ StartupTest::StartupTest() {
 void StartupTest::newRun() {
     store.restart();
     shO = store.open("tolvarinec2");
-    fields = std::make_unique<StartupFields>();
+    flow.reset();
+    state = std::make_unique<app::SceneState>();
+    start = std::make_unique<app::StartActionState>();
     // The scene start: a stored good reply is kept and makes GOTDATA.
     const Value& kept = shO->data["lastReplyFromHandler2"];
     if (kept.isObject()) {
-        fields->lists.lastReplyFromHandler1 = kept;
-        fields->flags.GOTDATA = kept["dt"].text("errortxt") == "ok";
+        state->lists.lastReplyFromHandler1 = kept;
+        state->flags.GOTDATA = kept["dt"].text("errortxt") == "ok";
     }
     scene = FakeScene{};
-    menu = FakeMenu{};
-    flow = std::make_unique<StartupFlow>(*fields, StartupPorts{scene, menu, windows, online}, config, clock, gateway,
-                                         shO, credentials, systemRandomBytes);
+    menu = FakeMenu{state.get()};
+    flow = std::make_unique<StartupFlow>(*state, *start, config, StartupPorts{scene, menu, windows, windows, online},
+                                         StartupPlatform{clock, gateway, shO, credentials});
     scene.flow = flow.get();
 }
 

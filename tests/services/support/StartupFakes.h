@@ -32,7 +32,7 @@ public:
     std::string statusText() const override { return status; }
     void setStatus(const std::string& html) override { status = html; }
     void showExitButton() override { ++exitShown; }
-    void addInformationWin(const InformationMessage& m) override { info.push_back(m); infoOpen = true; }
+    void addInformationWin(const app::informationMessage& m) override { info.push_back(m); infoOpen = true; }
     void closeInformationWin() override { infoOpen = false; }
     void cleanVars() override { ++cleanVarsCalls; }
     void cleanWindows() override { ++cleanWindowsCalls; infoOpen = false; }
@@ -52,7 +52,7 @@ public:
     int stopResizeCalls = 0, exitShown = 0, cleanVarsCalls = 0, cleanWindowsCalls = 0, closeConnections = 0;
     bool loading = false, infoOpen = false, gameView = false, tableOrRooms = false;
     std::string status;
-    std::vector<InformationMessage> info;
+    std::vector<app::informationMessage> info;
     std::vector<std::pair<double, std::string>> prizes;
     std::vector<std::pair<std::string, platform::Value>> pending;  // one per method, in queue order
 };
@@ -61,16 +61,20 @@ class FakeMenu : public MainMenuPort {
 public:
     bool shown() const override { return present; }
     bool visibleNow() const override { return present && visible; }
+    bool onScene() const override { return present; }
     void remove() override { present = false; ++removed; }
     void hide() override { visible = false; }
-    void build(const StartupFields& f, const platform::Value&) override {
+    void show() override { visible = true; }
+    void showRewardUnavailable() override {}
+    explicit FakeMenu(const app::SceneState* state = nullptr) : state_(state) {}
+    void build(const platform::Value&) override {
         present = true;
         visible = true;
         ++builds;
-        bar1 = f.identity.username;
-        credits = f.balances.credits;
+        bar1 = state_->identity.username;
+        credits = state_->balances.credits;
     }
-    void refresh(const StartupFields&, const platform::Value&) override { ++refreshes; }
+    void refresh(const platform::Value&) override { ++refreshes; }
     bool noticeHidden() const override { return notice_hidden; }
     void pressBonus() override { ++bonusPresses; }
 
@@ -78,21 +82,28 @@ public:
     int builds = 0, refreshes = 0, removed = 0, bonusPresses = 0;
     std::string bar1;
     double credits = 0;
+
+private:
+    const app::SceneState* state_;
 };
 
-class FakeWindows : public LaterWindows {
+// The profile page and the account windows.
+class FakeWindows : public ProfilePort, public AccountPort {
 public:
     void loadProfilPage() override { ++profilePages; }
+    bool profileShown() const override { return false; }
+    void refreshProfilePage() override {}
     void addLoginWin(const std::string& firstLine) override { loginLines.push_back(firstLine); }
     void addEmailWin() override { ++emailWins; }
     int profilePages = 0, emailWins = 0;
     std::vector<std::string> loginLines;
 };
 
-class FakeOnline : public OnlineHooks {
+class FakeOnline : public OnlinePort {
 public:
     void pushInit() override { ++pushInits; }
     void initInfoReclama() override { ++infoReclamaInits; }
+    void reloadInventory() override {}
     void setAlias(const std::string& u, double c, const std::string& l) override { alias = {u, c, l}; ++aliases; }
     void StoreKitExample() override { ++billingStarts; }
     void showBanner() override { ++interstitials; }
@@ -137,8 +148,10 @@ protected:
     FakeMenu menu;
     FakeWindows windows;
     FakeOnline online;
-    StartupConfig config;
-    std::unique_ptr<StartupFields> fields;
+    app::AppConfig config;
+    // The scene's session state and the root's start-action fields, new for every run.
+    std::unique_ptr<app::SceneState> state;
+    std::unique_ptr<app::StartActionState> start;
     std::unique_ptr<StartupFlow> flow;
 };
 

@@ -1,0 +1,129 @@
+#include "lobby/client/Client.h"
+
+#include "app/AppRoot.h"
+#include "app/Scene.h"
+#include "lobby/main_menu/MainMenu.h"
+#include "lobby/people/People.h"
+#include "lobby/profile/Profile.h"
+#include "lobby/rooms/LobbyConnection.h"
+#include "lobby/rooms/RoomsLobby.h"
+#include "lobby/tournaments/Tournaments.h"
+#include "lobby/trophies/TrophyRoom.h"
+#include "lobby/tutorial/Tutorial.h"
+#include "lobby/wheel/WheelScreen.h"
+#include "platform/rtmp/RtmpUrl.h"
+#include "services/OnlineServices.h"
+#include "services/account/AccountWindows.h"
+#include "services/startup/SceneStartupPort.h"
+#include "services/startup/StartupFlow.h"
+#include "table/connection/TableConnection.h"
+#include "table/screen/TableScreen.h"
+#include "table/tournament/TournamentConnection.h"
+
+namespace lobby {
+
+namespace {
+
+app::AppEnvironment appEnvironment(const ClientPlatform& p) {
+    return {p.runtime.timers(), p.runtime.clock(), p.settings, p.device, p.vibrator,
+            p.store,            p.credentials,     p.sounds,   p.launchParameters};
+}
+
+platform::RtmpEnvironment rtmpEnvironment(const ClientPlatform& p) {
+    platform::RtmpEnvironment env;
+    env.clock = &p.runtime.clock();
+    env.http = &p.http;
+    env.ports = platform::RtmpPortMap::fromSettings(p.settings);
+    return env;
+}
+
+}  // namespace
+
+Client::Client(const ClientPlatform& platform) : platform_(platform) {}
+
+Client::~Client() {
+    if (poller_) platform_.runtime.removePoller(poller_);
+    if (root_) root_->removeFromParent();
+}
+
+app::Scene& Client::scene() { return *root_->scena(); }
+
+// Once a frame, before the timers: network I/O, the device and sound services, the online
+// services' events; the device's exit request ends the frame loop.
+void Client::poll() {
+    platform_.http.poll();
+    platform_.device.poll();
+    if (auto* files = platform_.sounds.files) files->poll();
+    online_->poll();
+    for (auto* c : {static_cast<app::RtmpConnection*>(lobbyConnection_.get()),
+                    static_cast<app::RtmpConnection*>(tableConnection_.get()),
+                    static_cast<app::RtmpConnection*>(tournamentConnection_.get())})
+        c->poll();
+    if (platform_.device.exitRequested()) platform_.runtime.quit();
+}
+
+// The three RTMP connections, one object each for the whole run.
+void Client::makeConnections() {
+    const auto rtmp = rtmpEnvironment(platform_);
+    auto& timers = platform_.runtime.timers();
+    lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, timers);
+    tableConnection_ = std::make_shared<table::TableConnection>(rtmp, timers, scene());
+    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers);
+    scene().connections.nc = lobbyConnection_;
+    scene().connections.mnc = tableConnection_;
+    scene().connections.tournc = tournamentConnection_;
+}
+
+// The screens: each one's windows, rules and back rows register with the scene's table.
+void Client::makeScreens() {
+    app::WindowKit& kit = scene().kit();
+    tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
+    rooms_ = std::make_unique<RoomsLobby>(kit);
+    tournaments_ = std::make_unique<Tournaments>(kit);
+    people_ = std::make_unique<People>(kit, *tableScreen_);
+    profile_ = std::make_unique<Profile>(kit);
+    trophies_ = std::make_unique<TrophyRoom>(kit);
+    wheel_ = std::make_unique<WheelScreen>(kit);
+    tutorial_ = std::make_unique<Tutorial>(kit);
+    account_ = std::make_unique<services::AccountWindows>(kit);
+    menu_ = std::make_unique<MainMenu>(kit, MainMenuScreens{*rooms_, *profile_, *tournaments_, *people_, online_->shop(),
+                                                            *account_, *tutorial_, *trophies_, *wheel_});
+    online_->link(*menu_, *wheel_);
+}
+
+// The start-up exchange over the scene's state and the root's start action.
+void Client::makeStartup() {
+    const auto& p = platform_;
+    app::Scene& s = scene();
+    gateway_ = std::make_unique<platform::Gateway>(p.http, p.settings);
+    startupPort_ = std::make_unique<services::SceneStartupPort>(s);
+    startup_ = std::make_shared<services::StartupFlow>(
+        s, root_->startState, root_->config(),
+        services::StartupPorts{*startupPort_, *menu_, *profile_, *account_, *online_},
+        services::StartupPlatform{p.runtime.clock(), *gateway_, s.shO, p.credentials, s.kit().android()});
+    startupPort_->setFlow(startup_);
+}
+
+std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
+    auto c = std::make_unique<Client>(p);
+    // The app frame: the root and its scene, with the window kit every window is built with.
+    c->root_ = app::AppRoot::create(appEnvironment(p));
+    // The online services give the root its advert and push objects before its start-up.
+    c->online_ = std::make_unique<services::OnlineServices>(
+        services::OnlineServices::Platform{p.ads, p.billing, p.push, p.http, p.credentials, p.runtime.clock(), p.settings},
+        *c->root_);
+    // The root's start-up and the scene's first frame script (its local store opens here).
+    p.runtime.stage().addChild(c->root_);
+    c->root_->start();
+    c->makeConnections();
+    c->makeScreens();
+    c->makeStartup();
+    // The links the app frame calls upward.
+    c->scene().links().install(static_cast<app::StartupLink&>(*c->startup_));
+    c->scene().links().install(static_cast<app::TableLink&>(*c->tableScreen_));
+    Client* client = c.get();
+    c->poller_ = p.runtime.addPoller([client] { client->poll(); });
+    return c;
+}
+
+}  // namespace lobby

@@ -1,0 +1,122 @@
+// The whole client, built in one place: buildClient() makes the app frame (the root with its
+// scene), the online services, the connections, the screens of the table and the lobby and
+// the start-up exchange, installs the links between them, puts the root on the stage and
+// starts it, and polls what needs polling from the frame loop. Both the program and the
+// end-to-end tests build the client with it. The platform services it runs on are given and
+// must outlive it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/AppEnvironment.h"
+#include "platform/Runtime.h"
+#include "platform/net/Gateway.h"
+#include "platform/net/HttpClient.h"
+#include "platform/standins/AdMediation.h"
+#include "platform/standins/Billing.h"
+#include "platform/standins/PushProvider.h"
+
+namespace app {
+class AppRoot;
+class Scene;
+}  // namespace app
+
+namespace services {
+class AccountWindows;
+class OnlineServices;
+class SceneStartupPort;
+class StartupFlow;
+}  // namespace services
+
+namespace table {
+class TableConnection;
+class TableScreen;
+class TournamentConnection;
+}  // namespace table
+
+namespace lobby {
+
+class WheelScreen;
+class LobbyConnection;
+class MainMenu;
+class People;
+class Profile;
+class RoomsLobby;
+class Tournaments;
+class TrophyRoom;
+class Tutorial;
+
+// What the client runs on.
+struct ClientPlatform {
+    platform::Runtime& runtime;
+    const platform::Settings& settings;
+    platform::DeviceServices& device;
+    platform::Vibrator& vibrator;
+    platform::LocalStore& store;
+    platform::CredentialStore& credentials;
+    // The one HTTPS client of the gateway requests (polled by the client).
+    platform::HttpClient& http;
+    platform::AdMediation& ads;
+    platform::Billing& billing;
+    platform::PushProvider& push;
+    // Polled by the client when given.
+    app::SoundPlayers sounds;
+    std::map<std::string, std::string> launchParameters;
+};
+
+class Client {
+public:
+    explicit Client(const ClientPlatform& platform);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    app::AppRoot& root() { return *root_; }
+    app::Scene& scene();
+    services::StartupFlow& startup() { return *startup_; }
+    services::OnlineServices& online() { return *online_; }
+    MainMenu& mainMenu() { return *menu_; }
+    table::TableConnection& tableConnection() { return *tableConnection_; }
+    table::TableScreen& tableScreen() { return *tableScreen_; }
+    RoomsLobby& rooms() { return *rooms_; }
+    Tournaments& tournaments() { return *tournaments_; }
+    People& people() { return *people_; }
+    Profile& profile() { return *profile_; }
+    WheelScreen& wheel() { return *wheel_; }
+    Tutorial& tutorial() { return *tutorial_; }
+    services::AccountWindows& account() { return *account_; }
+
+private:
+    friend std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
+    void makeConnections();
+    void makeScreens();
+    void makeStartup();
+    void poll();
+
+    ClientPlatform platform_;
+    std::shared_ptr<app::AppRoot> root_;
+    std::unique_ptr<services::OnlineServices> online_;
+    std::shared_ptr<LobbyConnection> lobbyConnection_;
+    std::shared_ptr<table::TableConnection> tableConnection_;
+    std::shared_ptr<table::TournamentConnection> tournamentConnection_;
+    std::unique_ptr<table::TableScreen> tableScreen_;
+    std::unique_ptr<RoomsLobby> rooms_;
+    std::unique_ptr<Tournaments> tournaments_;
+    std::unique_ptr<People> people_;
+    std::unique_ptr<Profile> profile_;
+    std::unique_ptr<TrophyRoom> trophies_;
+    std::unique_ptr<WheelScreen> wheel_;
+    std::unique_ptr<Tutorial> tutorial_;
+    std::unique_ptr<services::AccountWindows> account_;
+    std::unique_ptr<MainMenu> menu_;
+    std::unique_ptr<platform::Gateway> gateway_;
+    std::unique_ptr<services::SceneStartupPort> startupPort_;
+    std::shared_ptr<services::StartupFlow> startup_;
+    platform::Runtime::PollerId poller_ = 0;
+};
+
+std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
+
+}  // namespace lobby

@@ -1,0 +1,25 @@
+#include "lobby/tutorial/Tutorial.h"
+
+#include "app/NamedCall.h"
+#include "app/Scene.h"
+
+namespace lobby {
+
+Tutorial::Tutorial(app::WindowKit& kit)
+    : demowin(kit.windows(), kRules),
+      kit_(kit),
+      close_(kit.windows(), {4, "close the tutorial", [this] { return demowin.shown(); },
+                             [this] { return closeTutorial(); }}) {}
+
+void Tutorial::addDemo() { app::reportNotBuilt("addDemo"); }
+
+app::BackStep Tutorial::closeTutorial() {
+    demowin.remove();
+    auto* menu = kit_.windows().slot(app::WindowRole::MainMenu);
+    if (!menu || !*menu || !kit_.scene().contains(menu->window())) return app::BackStep::GoOn;
+    menu->window()->setVisible(true);
+    kit_.setStatusLine("");
+    return app::BackStep::Done;
+}
+
+}  // namespace lobby

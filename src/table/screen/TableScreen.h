@@ -1,0 +1,59 @@
+// The table's windows and the table's side of the app frame's links: the fields and rules of
+// the table screen `tableWin`, the hand view `joc`, the start countdown `startingWin`, the
+// table chat `chat`, the buy-in `chipsWin` and the table tip `tipWin`, and the back row that
+// asks before leaving a table. The windows themselves are built with the table; until then
+// their fields stay empty and entering a table does nothing but say so once.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/ClientLinks.h"
+#include "app/notices/Notice2Window.h"
+#include "app/windows/WindowKit.h"
+#include "app/windows/WindowTable.h"
+
+namespace table {
+
+class TableConnection;
+
+class TableScreen final : public app::TableLink {
+public:
+    static constexpr app::WindowRules kTableRules{.field = "tableWin", .closeOrder = 14, .role = app::WindowRole::TableScreen};
+    static constexpr app::WindowRules kHandViewRules{.field = "joc", .closeOrder = 1, .role = app::WindowRole::HandView};
+    static constexpr app::WindowRules kChatRules{.field = "chat", .closeOrder = 6, .closeBy = app::CloseBy::OwnCloseKeepsField};
+    static constexpr app::WindowRules kBuyInRules{.field = "chipsWin", .closeOrder = 7};
+    static constexpr app::WindowRules kStartRules{.field = "startingWin", .closeOrder = 8,
+                                                  .closeBy = app::CloseBy::OwnCloseKeepsField,
+                                                  .role = app::WindowRole::StartCountdown};
+    static constexpr app::WindowRules kTipRules{.field = "tipWin", .closeOrder = 11};
+
+    TableScreen(app::WindowKit& kit, TableConnection& connection);
+
+    // app::TableLink.
+    void gotoTable(double table, const std::string& password, bool direct) override;
+    void stopReconnectInterval() override;
+    void buildTableCallbacks() override {}
+    void returnToLastTable() override;
+    void lastGameEndedFunc() override;
+
+    app::WindowSlot<app::Window> tableWin;
+    app::WindowSlot<app::Window> joc;
+    app::WindowSlot<app::Window> chat;
+    app::WindowSlot<app::Window> chipsWin;
+    app::WindowSlot<app::Window> startingWin;
+    app::WindowSlot<app::Window> tipWin;
+
+private:
+    // The leave confirmation, made anew inside the table screen: the hand view and the start
+    // countdown are hidden while it asks.
+    void openLeaveConfirmation();
+
+    app::WindowKit& kit_;
+    TableConnection& connection_;
+    std::weak_ptr<app::Notice2Window> confirmation_;
+    // Back row 8: at a table, ask before leaving it.
+    app::BackRowEntry askToLeave_;
+};
+
+}  // namespace table

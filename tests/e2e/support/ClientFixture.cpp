@@ -1,0 +1,73 @@
+#include "e2e/support/ClientFixture.h"
+
+#include <filesystem>
+#include <thread>
+
+#include "app/Scene.h"
+#include "lobby/main_menu/MainMenu.h"
+#include "platform/display/TextField.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+void ClientFixture::TearDown() {
+    shutDown();
+    PeerFixture::TearDown();
+}
+
+void ClientFixture::shutDown() {
+    client.reset();
+    billing.reset();
+    ads.reset();
+    http.reset();
+    device.reset();
+    runtime.reset();
+}
+
+void ClientFixture::launch() {
+    shutDown();
+    store.restart();
+    std::string error;
+    auto loaded = platform::Settings::loadFile(clientSettingsFile(), &error);
+    ASSERT_TRUE(loaded) << error;
+    settings = std::make_unique<platform::Settings>(std::move(*loaded));
+    configure(*settings);
+    platform::Runtime::Options options;
+    options.headless = true;
+    runtime = std::make_unique<platform::Runtime>(options, clock);
+    device = std::make_unique<platform::DesktopDeviceServices>(platform::ScreenSize{1088, 640}, *settings, clock);
+    http = std::make_unique<platform::CurlHttpClient>(platform::CurlHttpClient::optionsFrom(*settings));
+    ads = std::make_unique<platform::LocalAdMediation>(*settings);
+    billing = std::make_unique<platform::SandboxBilling>(*settings, clock, tempDir() + "/store-sandbox.txt");
+    client = lobby::buildClient(
+        {*runtime, *settings, *device, vibrator, store, credentials, *http, *ads, *billing, push, {}, {}});
+}
+
+bool ClientFixture::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        runtime->runFrame();
+        if (condition()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+bool ClientFixture::menuShown() const { return client && client->mainMenu().shown(); }
+
+app::Scene& ClientFixture::scene() const { return client->scene(); }
+
+std::string ClientFixture::status() const {
+    auto& s = scene();
+    return s.statInfo ? s.statInfo->text() : "";
+}
+
+void ClientFixture::screenshot(const std::string& name) {
+    std::filesystem::create_directories(std::string(POKER_BINARY_DIR) + "/screenshots");
+    std::string path = std::string(POKER_BINARY_DIR) + "/screenshots/" + name;
+    std::string error;
+    EXPECT_TRUE(runtime->saveScreenshot(path, &error)) << error;
+}
+
+}  // namespace e2e

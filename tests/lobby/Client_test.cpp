@@ -1,0 +1,220 @@
+// The whole client as buildClient makes it, on fake platform services and the manual clock:
+// the start action reaches the request, the reply fills the scene's state and puts the menu
+// on the scene, state other parts set on the scene steers the next start, the windows declare
+// the documented order of closing and of the back navigation, and one press of the back
+// button closes the first open layer of that order.
+#include "lobby/client/Client.h"
+
+#include <gtest/gtest.h>
+
+#include "app/AppRoot.h"
+#include "app/Scene.h"
+#include "app/back/BackNavigation.h"
+#include "lobby/main_menu/MainMenu.h"
+#include "lobby/people/People.h"
+#include "lobby/profile/Profile.h"
+#include "lobby/rooms/RoomsLobby.h"
+#include "lobby/tournaments/Tournaments.h"
+#include "lobby/tutorial/Tutorial.h"
+#include "lobby/wheel/WheelScreen.h"
+#include "platform/Runtime.h"
+#include "platform/Settings.h"
+#include "platform/device/FakeDeviceServices.h"
+#include "platform/display/TextField.h"
+#include "platform/net/FormCodec.h"
+#include "platform/standins/FakeAdMediation.h"
+#include "platform/standins/FakeBilling.h"
+#include "platform/standins/FakePushProvider.h"
+#include "platform/standins/Vibrator.h"
+#include "services/account/AccountWindows.h"
+#include "services/startup/StartupFlow.h"
+#include "table/screen/TableScreen.h"
+
+namespace lobby {
+namespace {
+
+class ClientTest : public ::testing::Test {
+protected:
+    ClientTest() {
+        settings = platform::Settings::parse(
+            "servicesHost = services.test\nsiteHost = site.test\ndefaultGameHost = game.test\n"
+            "hostLetterTable = qwzrtxmpvk\nbannerLinkCodes = aa,bb,cc,dd\n");
+        client = buildClient({runtime, settings, device, vibrator, store, credentials, http, ads, billing, push, {}, {}});
+    }
+    ~ClientTest() override { client.reset(); }
+    app::Scene& scene() { return client->scene(); }
+    app::AppRoot& root() { return client->root(); }
+    void steps(std::int64_t ms) {
+        for (std::int64_t t = 0; t < ms; t += 33) runtime.step();
+    }
+    std::string reply(const std::string& credits) {
+        platform::FormPairs p{{"errortxt", "ok"}, {"langLength", "300"}};
+        for (int i = 0; i < 300; ++i) p.emplace_back("langInfo" + std::to_string(i), "T" + std::to_string(i));
+        p.insert(p.end(), {{"username", "play1a2b3c4d"}, {"parola", "9z8y7x6w"}, {"credits", credits},
+                           {"creditsazi", "10"}, {"bb", "0"}, {"userid", "5"}, {"ndd2", "1"}, {"ndd", "qwmk0k0kq"}});
+        return platform::form::encode(p);
+    }
+    // A window of a part not built yet, in its slot on the scene.
+    template <class W>
+    std::shared_ptr<W> open(app::WindowSlot<W>& slot) {
+        auto w = std::make_shared<W>(scene().kit());
+        slot.set(w);
+        scene().addChild(w);
+        return w;
+    }
+
+    platform::ManualClock clock{0, 1.7e12};
+    platform::Runtime runtime{platform::Runtime::Options{}, clock};
+    platform::Settings settings;
+    platform::FakeDeviceServices device;
+    platform::DesktopVibrator vibrator;
+    platform::FakeLocalStore store;
+    platform::FakeCredentialStore credentials;
+    platform::FakeHttpClient http;
+    platform::FakeAdMediation ads;
+    platform::FakeBilling billing;
+    platform::FakePushProvider push;
+    std::unique_ptr<Client> client;
+};
+
+TEST_F(ClientTest, TheReplyFillsTheScenesStateAndPutsTheMenuOnTheScene) {
+    steps(3100);
+    EXPECT_TRUE(root().startState.gotLogin);
+    EXPECT_TRUE(http.sent().empty());
+    steps(3100);
+    ASSERT_EQ(http.open().size(), 1u);
+    EXPECT_EQ(scene().navigation.NEXT_STEP, "mobilinit");
+    ASSERT_TRUE(http.respondBody(200, reply("4200")));
+    steps(100);
+    EXPECT_TRUE(scene().flags.GOTDATA);
+    EXPECT_EQ(scene().identity.username, "play1a2b3c4d");
+    EXPECT_EQ(scene().identity.pass2, "9z8y7x6w");
+    EXPECT_EQ(scene().balances.credits, 4200);
+    EXPECT_EQ(scene().lists.langs[14], "T14");
+    EXPECT_EQ(scene().navigation.NEXT_STEP, "");
+    EXPECT_EQ(root().startState.startRetrys, 0);
+    EXPECT_EQ(scene().switches.rtmpHost, "127.0.0.1");
+    auto& menu = client->mainMenu();
+    ASSERT_TRUE(menu.firstwin);
+    EXPECT_TRUE(menu.shown());
+    EXPECT_EQ(menu.firstwin->parent(), root().scena());
+    EXPECT_EQ(scene().statInfo->text(), "");
+    // The counter steps the scene's shown balance up to the balance.
+    steps(8000);
+    EXPECT_EQ(scene().balances.creditsBefore, 4200);
+    EXPECT_EQ(menu.firstwin->label("bar2"), "T234: 4.200");
+    // The menu dropped in to its place.
+    EXPECT_EQ(menu.firstwin->y(), 0);
+}
+
+TEST_F(ClientTest, StateSetOnTheSceneSteersTheNextStart) {
+    steps(6200);
+    ASSERT_TRUE(http.respondBody(200, reply("4200")));
+    steps(100);
+    ASSERT_TRUE(scene().flags.GOTDATA);
+    // An account change elsewhere asks for a fresh reply and the profile page.
+    scene().navigation.pageIsWating = "profil";
+    clock.advance(11000);
+    client->startup().mobilInit();
+    EXPECT_FALSE(client->mainMenu().shown()) << "no replay for the profile";
+    EXPECT_FALSE(scene().flags.GOTDATA);
+    steps(100);
+    ASSERT_EQ(http.open().size(), 1u);
+    ASSERT_TRUE(http.respondBody(200, reply("5000")));
+    steps(100);
+    EXPECT_EQ(scene().navigation.pageIsWating, "");
+    EXPECT_EQ(scene().balances.credits, 5000);
+}
+
+TEST_F(ClientTest, TheMenusNoticeIsTheRateWindowWithTheRatePrompt) {
+    scene().shO->data.set("jocuri", 50);
+    scene().shO->data.set("jocuriRateNr", 20);
+    steps(6200);
+    std::string body = reply("4200");
+    body.replace(body.find("creditsazi=10"), 13, "creditsazi=6000");
+    ASSERT_TRUE(http.respondBody(200, body));
+    steps(100);
+    auto& menu = client->mainMenu();
+    ASSERT_TRUE(menu.firstwin);
+    auto notice = menu.firstwin->noticeWindow();
+    EXPECT_TRUE(menu.firstwin->noticeShown());
+    EXPECT_EQ(notice->txt->text(), "T120");
+    notice->b2->press();  // later: the threshold moves on by 50
+    EXPECT_FALSE(menu.firstwin->noticeShown());
+    EXPECT_EQ(scene().balances.jocuriRateNr, 70);
+}
+
+TEST_F(ClientTest, TheStatusLineOpensOnlyHttpsLinks) {
+    for (const char* url : {"https://site.test/news", "http://site.test/x", "file:///etc/passwd", "event:x"}) {
+        platform::Event e(platform::events::kLink, true);
+        e.text = url;
+        scene().statInfo->dispatchEvent(e);
+    }
+    ASSERT_EQ(device.openedLinks().size(), 1u);
+    EXPECT_EQ(device.openedLinks()[0], "https://site.test/news");
+}
+
+TEST_F(ClientTest, TheWindowsDeclareTheOrderOfClosingAndOfTheBackNavigation) {
+    std::vector<std::string_view> closing;
+    for (const auto* slot : scene().windows.table.closeOrder()) closing.push_back(slot->rules().field);
+    EXPECT_EQ(closing, (std::vector<std::string_view>{
+                           "joc", "trophyROOM", "emailWIN", "setariCont", "informationWin", "chat", "chipsWin",
+                           "startingWin", "roataWin", "langWin", "tipWin", "playerInfo", "demowin", "tableWin",
+                           "camereWin", "tDetails", "turnee", "profil", "shopWin", "infoWin", "firstwin",
+                           "prieteniWin", "notice2"}));
+    std::vector<int> ranks;
+    for (const auto* row : scene().windows.table.backRows()) ranks.push_back(row->rank);
+    EXPECT_EQ(ranks, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// Which windows are open when the back button is pressed.
+struct Open {
+    bool settingsCover = false, menu = false, menuNotice = false, wheel = false, tutorial = false,
+         details = false, card = false, table = false, people = false, blocked = false;
+};
+
+TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
+    struct Case {
+        const char* what;
+        Open open;
+        int rank;
+    } cases[] = {
+        {"nothing open", {}, app::kGoExitRank},
+        {"main menu alone", {.menu = true}, app::kGoExitRank},
+        {"menu notice", {.menu = true, .menuNotice = true}, 2},
+        {"cover over the settings page and a table", {.settingsCover = true, .table = true}, 1},
+        {"wheel above the menu notice? the notice first", {.menu = true, .menuNotice = true, .wheel = true}, 2},
+        {"wheel and tutorial", {.wheel = true, .tutorial = true}, 3},
+        {"tutorial over the menu", {.menu = true, .tutorial = true}, 4},
+        {"tutorial without the menu goes on", {.tutorial = true, .blocked = true}, 9},
+        {"details over a card", {.details = true, .card = true}, 5},
+        {"card at the table", {.card = true, .table = true}, 6},
+        {"table from the people window", {.table = true, .people = true}, 7},
+        {"table", {.table = true, .blocked = true}, 8},
+        {"blocked players", {.blocked = true}, 9},
+    };
+    lobby::MainMenu& menu = client->mainMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene().windows.table.cleanWindows();
+        if (c.open.menu) {
+            menu.build(platform::Value::object());
+            if (c.open.menuNotice) menu.firstwin->showNotice(app::MenuNoticeUse::RatePrompt);
+        }
+        if (c.open.settingsCover) {
+            auto page = open(client->account().setariCont);
+            page->over = std::make_shared<platform::Sprite>();
+        }
+        if (c.open.wheel) open(client->wheel().roataWin);
+        if (c.open.tutorial) open(client->tutorial().demowin);
+        if (c.open.details) open(client->tournaments().tDetails);
+        if (c.open.card) open(client->people().playerInfo);
+        if (c.open.table) open(client->tableScreen().tableWin);
+        if (c.open.people) open(client->people().prieteniWin);
+        if (c.open.blocked) open(client->profile().infoWin);
+        EXPECT_EQ(app::uExitFrame(scene()), c.rank);
+    }
+}
+
+}  // namespace
+}  // namespace lobby
