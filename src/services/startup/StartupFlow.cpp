@@ -398,8 +398,9 @@ bool StartupFlow::takeErrors(const Value& dt, bool refresh) {
     return false;
 }
 
-// The texts; a length beyond the table is cut to it. Without text 195 no menu can be built:
-// false, and the reply is not kept as good, so the next launch asks again.
+// The texts; a length beyond the table is cut to it. A slot the length covers and the reply
+// lacks is missing (empty), not left with an older reply's text. Without text 195 no menu can
+// be built: false, and the reply is not kept as good, so the next launch asks again.
 bool StartupFlow::takeTexts(const Value& dt) {
     double length = numberOrZero(dt["langLength"]);
     int count = static_cast<int>(std::clamp(length, 0.0, static_cast<double>(app::kLangCount)));
@@ -409,10 +410,13 @@ bool StartupFlow::takeTexts(const Value& dt) {
     bool missing195 = false;
     for (int i = 0; i < count; ++i) {
         std::string key = "langInfo" + std::to_string(i);
-        if (dt.has(key))
-            langs[static_cast<std::size_t>(i)] = dt.text(key);
-        else if (i == 195)
-            missing195 = true;
+        auto& slot = langs[static_cast<std::size_t>(i)];
+        if (dt.has(key)) {
+            slot = dt.text(key);
+        } else {
+            slot.clear();
+            missing195 = missing195 || i == 195;
+        }
     }
     if (!missing195) return true;
     ports_.scene.setStatus(kError444Text);
