@@ -226,7 +226,7 @@ void Scene::fpsCounter() {
 bool Scene::flushStore() {
     if (!shO) return false;
     auto result = shO->flush();
-    if (!result) platform::log::warning("app", std::string("local store flush failed: ") + result.error);
+    if (result.failedUnlogged()) platform::log::warning("app", std::string("local store flush failed: ") + result.error);
     return result.ok;
 }
 

@@ -287,7 +287,7 @@ bool BillingFlow::flushStore() {
     auto store = host_.localStore();
     if (!store) return false;
     auto r = store->flush();
-    if (!r) platform::log::warning("billing", "purchase records not flushed: " + r.error);
+    if (r.failedUnlogged()) platform::log::warning("billing", "purchase records not flushed: " + r.error);
     return r.ok;
 }
 

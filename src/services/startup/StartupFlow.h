@@ -102,7 +102,6 @@ private:
     void keepReply(const platform::Value& record);
     void storeKey(const std::string& key, platform::Value value);
     void flush();
-    void savePassword();
 
     app::SceneState& s_;
     app::StartActionState& start_;
