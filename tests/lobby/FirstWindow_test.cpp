@@ -289,6 +289,25 @@ TEST_F(FirstWindowTest, TheCounterStepsEveryFrameAndStoresTheEnd) {
     EXPECT_EQ(b.creditsBefore, 1600) << "the step detaches off the stage";
 }
 
+TEST_F(FirstWindowTest, TheBonusLabelIsFormattedOnlyWhenItsSecondOrTheBonusChanges) {
+    state().switches.allowStopOn = 0;
+    clock.advance(1000 - static_cast<std::int64_t>(clock.epochMs()) % 1000);  // a second begins
+    auto w = make();
+    frames(1);
+    auto face = std::dynamic_pointer_cast<app::ui::Button>(w->element("bonus"))->labelField();
+    const std::string countdown = face->text();
+    face->setText("as last drawn");
+    frames(20);  // the same second
+    EXPECT_EQ(face->text(), "as last drawn") << "nothing changed, nothing is written";
+    frames(15);  // the next second
+    auto t = localMinuteSecond(clock.epochMs());
+    EXPECT_EQ(face->text(), bonusCountdown(t.minute, t.second));
+    EXPECT_NE(face->text(), countdown);
+    state().switches.allowStopOn = 3;
+    frames(1);
+    EXPECT_EQ(w->label("bonusGraph"), "BONUS");
+}
+
 TEST_F(FirstWindowTest, TheBannerLoadsItsPictureAndOpensItsLink) {
     auto w = make();
     w->showAds("", "x");

@@ -165,6 +165,7 @@ const std::string& FirstWindow::label(const std::string& element) const {
 }
 
 void FirstWindow::setLabel(const std::string& element, std::string text) {
+    if (element == "bonusGraph") bonusLabelShows_.reset();
     if (auto c = captions_.find(element); c != captions_.end()) c->second->setLabel(text);
     else if (auto it = labelFields_.find(element); it != labelFields_.end()) it->second->setText(text);
     labels_[element] = std::move(text);
@@ -324,13 +325,20 @@ void FirstWindow::stepCounter() {
     setLabel("bar2", lang(234) + ": " + services::formatNumar(platform::numberToText(b.creditsBefore)));
 }
 
+// The label changes with the clock's second and the bonus's availability only: on any other
+// frame nothing is formatted. A label another part wrote is written again on the next frame.
 void FirstWindow::stepBonusLabel() {
-    if (s_.switches.allowStopOn <= 0) {
-        auto t = localMinuteSecond(kit().clock().epochMs());
-        setLabel("bonusGraph", bonusCountdown(t.minute, t.second));
-    } else {
+    const bool available = s_.switches.allowStopOn > 0;
+    const double epochMs = kit().clock().epochMs();
+    const auto second = static_cast<long long>(std::floor(epochMs / 1000.0));
+    if (bonusLabelShows_ && bonusLabelShows_->second == second && bonusLabelShows_->available == available) return;
+    if (available) {
         setLabel("bonusGraph", "BONUS");
+    } else {
+        auto t = localMinuteSecond(epochMs);
+        setLabel("bonusGraph", bonusCountdown(t.minute, t.second));
     }
+    bonusLabelShows_ = BonusLabelKey{second, available};
 }
 
 bool FirstWindow::invoke(std::string_view name, const Value& args) {

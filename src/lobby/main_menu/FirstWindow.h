@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SceneState.h"
@@ -117,6 +118,12 @@ private:
     std::string adsurl_, faceLink_, bannerUrl_;
     platform::DisplayObjectPtr newMessagesSignMovie_;
     platform::ListenerId frameListener_ = 0;
+    // What the bonus label was last formatted for by the frame step.
+    struct BonusLabelKey {
+        long long second;
+        bool available;
+    };
+    std::optional<BonusLabelKey> bonusLabelShows_;
     std::uint64_t bannerTicket_ = 0;
 };
 
