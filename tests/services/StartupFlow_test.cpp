@@ -264,5 +264,12 @@ TEST_F(StartupTest, ATournamentBalanceIsRestoredByTheRestart) {
     EXPECT_EQ(state->balances.creditsBeforeTour, app::kNoTourCredits);
 }
 
+TEST_F(StartupTest, EveryRestartReloadsTheInventoryOfTheAndroidStoreTheClientSpeaks) {
+    // The fixture's device is no Android device: the store routines decide, not the maker.
+    flow->mobilInit();
+    flow->mobilInit();
+    EXPECT_EQ(online.inventoryReloads, 2);
+}
+
 }  // namespace
 }  // namespace services::testing

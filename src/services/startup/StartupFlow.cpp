@@ -136,7 +136,7 @@ void StartupFlow::mobilInit() {
     ports_.scene.cleanVars();
     ports_.scene.cleanWindows();
     getDATA();
-    if (platform_.android) ports_.online.reloadInventory();
+    if (config_.androidBilling()) ports_.online.reloadInventory();
 }
 
 void StartupFlow::getDATA() {

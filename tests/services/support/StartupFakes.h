@@ -103,7 +103,7 @@ class FakeOnline : public OnlinePort {
 public:
     void pushInit() override { ++pushInits; }
     void initInfoReclama() override { ++infoReclamaInits; }
-    void reloadInventory() override {}
+    void reloadInventory() override { ++inventoryReloads; }
     void setAlias(const std::string& u, double c, const std::string& l) override { alias = {u, c, l}; ++aliases; }
     void StoreKitExample() override { ++billingStarts; }
     void showBanner() override { ++interstitials; }
@@ -112,7 +112,7 @@ public:
         double credits = 0;
         std::string limba;
     } alias;
-    int pushInits = 0, infoReclamaInits = 0, aliases = 0, billingStarts = 0, interstitials = 0;
+    int pushInits = 0, infoReclamaInits = 0, aliases = 0, billingStarts = 0, interstitials = 0, inventoryReloads = 0;
 };
 
 // A start-up reply: a good one by default, with `texts` texts "t<i>".
