@@ -122,7 +122,7 @@ struct DesktopPlatform {
     platform::CurlHttpClient http;
     platform::LocalAdMediation ads;
     platform::SandboxBilling billing;
-    platform::LocalPushProvider push;
+    platform::LocalPushProvider push{platform::LocalPushProvider::defaultStateFile()};
 };
 
 }  // namespace
