@@ -140,7 +140,9 @@ Image Runtime::renderToImage() {
 }
 
 bool Runtime::saveScreenshot(const std::string& path, std::string* error) {
-    if (!drawn_) render();
+    // A headless runtime that draws no frames draws the stage as it stands now: the picture
+    // of an earlier screenshot would be stale.
+    if (!drawn_ || (options_.headless && !options_.renderHeadless)) render();
     return renderer_->writePng(path, error);
 }
 

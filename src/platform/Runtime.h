@@ -76,7 +76,7 @@ public:
 
     // Draws the stage now and returns its picture (also in headless mode).
     Image renderToImage();
-    // Writes the last drawn frame (drawing one when none was drawn) as PNG.
+    // Writes the last drawn frame as PNG (headless without frame drawing: the stage as it is).
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
 
 private:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -141,4 +143,31 @@ TEST(Runtime, StillFramesDrawNothingAndTheFirstChangeAfterIsDrawn) {
     label->setText("10:00");
     Image before = rt.renderToImage();
     EXPECT_NE(shown.pixels, before.pixels);
+}
+
+TEST(Runtime, AHeadlessScreenshotShowsTheStageAsItIsNotAnEarlierOne) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{.headless = true, .width = 60, .height = 20}, clock);
+    auto box = std::make_shared<Sprite>();
+    box->graphics().beginFill(0xFF0000);
+    box->graphics().drawRect(0, 0, 60, 20);
+    rt.stage().addChild(box);
+    const std::string dir = std::string(POKER_BINARY_DIR);
+    ASSERT_TRUE(rt.saveScreenshot(dir + "/runtime-shot-1.png"));
+    box->graphics().clear();
+    box->graphics().beginFill(0x0000FF);
+    box->graphics().drawRect(0, 0, 60, 20);
+    rt.step();
+    ASSERT_TRUE(rt.saveScreenshot(dir + "/runtime-shot-2.png"));
+    Renderer whole(60, 20);
+    whole.render(rt.stage());
+    EXPECT_EQ(rt.renderToImage().pixels, whole.image().pixels);
+    auto bytes = [](const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::string out;
+        for (int c; f && (c = std::fgetc(f)) != EOF;) out.push_back(static_cast<char>(c));
+        if (f) std::fclose(f);
+        return out;
+    };
+    EXPECT_NE(bytes(dir + "/runtime-shot-1.png"), bytes(dir + "/runtime-shot-2.png"));
 }

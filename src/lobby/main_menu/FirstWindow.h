@@ -15,6 +15,7 @@
 #include "app/ui/Button.h"
 #include "app/windows/Window.h"
 #include "app/windows/WindowRules.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 
 namespace platform {
@@ -73,8 +74,9 @@ public:
     // Labels by element name ("bar1", "bar2", "bonusGraph", "txt", "jucatori", ...).
     const std::string& label(const std::string& element) const;
     void setLabel(const std::string& element, std::string text);
-    int logoFace() const { return logoFace_; }
-    void setLogoFace(int face) { logoFace_ = face; }
+    // The logo's face: 1 Romanian, 2 English.
+    int logoFace() const { return logo_->currentFrame(); }
+    void setLogoFace(int face) { logo_->gotoAndStop(face); }
 
     // The embedded notice.
     const app::RateWindowPtr& noticeWindow() const { return noticeWin_; }
@@ -112,7 +114,7 @@ private:
     std::map<std::string, std::shared_ptr<app::ui::Button>> captions_;
     std::map<std::string, platform::Point> home_;  // laid-out positions, for reArrangeItems
     app::RateWindowPtr noticeWin_;
-    int logoFace_ = 2;
+    platform::MovieClipPtr logo_;
     double bonusTime_ = 0;
     double difJack_ = 0;
     std::string adsurl_, faceLink_, bannerUrl_;

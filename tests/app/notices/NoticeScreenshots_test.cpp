@@ -3,8 +3,6 @@
 // test checks that every text found its glyphs.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/InformationMessage.h"
 #include "app/notices/Notice2Window.h"
 #include "app/notices/RateWindow.h"
@@ -12,17 +10,8 @@
 #include "app/support/AppFixture.h"
 #include "app/windows/WindowAnimator.h"
 #include "platform/display/TextField.h"
-#include "platform/render/TextLayout.h"
 
 namespace {
-
-int unknownGlyphs(const platform::DisplayObject& node) {
-    int n = 0;
-    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
-    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
-        for (const auto& child : c->children()) n += unknownGlyphs(*child);
-    return n;
-}
 
 struct Texts {
     const char* lang;
@@ -42,12 +31,6 @@ const Texts kTexts[] = {
      "Sigur vrei să părăsești masa?", "Pleacă", "Rămâi", "Bonus zilnic"},
 };
 
-std::string shotPath(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(POKER_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + ".png")).string();
-}
-
 struct Shots : apptest::AppFixture, ::testing::WithParamInterface<Texts> {
     void SetUp() override {
         start();
@@ -60,8 +43,8 @@ struct Shots : apptest::AppFixture, ::testing::WithParamInterface<Texts> {
     void shoot(const std::string& name) {
         runtime.step();
         std::string error;
-        EXPECT_TRUE(runtime.saveScreenshot(shotPath(name), &error)) << error;
-        EXPECT_EQ(unknownGlyphs(scene()), 0) << name;
+        EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath(name), &error)) << error;
+        EXPECT_EQ(apptest::unknownGlyphs(scene()), 0) << name;
     }
 };
 

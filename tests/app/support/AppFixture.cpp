@@ -1,6 +1,10 @@
 #include "app/support/AppFixture.h"
 
+#include <filesystem>
 #include <stdexcept>
+
+#include "platform/display/TextField.h"
+#include "platform/render/TextLayout.h"
 
 namespace apptest {
 
@@ -11,6 +15,20 @@ bool Probe::invoke(std::string_view name, const platform::Value& args) {
     if (log_) log_->push_back(std::string(name) + ":" + tag_);
     if (name == "again" && root) root->addthread(self(), "m");
     return true;
+}
+
+int unknownGlyphs(const platform::DisplayObject& node) {
+    int n = 0;
+    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
+        for (const auto& child : c->children()) n += unknownGlyphs(*child);
+    return n;
+}
+
+std::string screenshotPath(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(POKER_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    return (dir / (name + ".png")).string();
 }
 
 AppFixture::AppFixture()
