@@ -130,6 +130,10 @@ void IconButton::showIcon(Icon icon) { setIcon(icon, w_ * 0.6); }
 
 void IconButton::drawFace(platform::Graphics& g, bool pressed) const {
     g.clear();
+    // The whole square answers the pointer, not the disc alone: a corner is easy to miss.
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, w_, h_);
+    g.endFill();
     const double r = w_ / 2;
     g.lineStyle(2, theme::kPanelRim);
     g.beginFill(pressed ? theme::kFeltBar : theme::kPanelBottom, 0.9);
