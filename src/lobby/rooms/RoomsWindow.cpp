@@ -67,7 +67,13 @@ void RoomsWindow::addBackground() {
     txt->setName("txt");
     txt->setPosition((app::kDesignWidth - 500) / 2, 20);
     addChild(txt);
-    auto panel = app::ui::makePanel(kPanelW, kPanelH);
+    // A darker well than the rows, so that the felt of a plain row stands out.
+    auto panel = std::make_shared<platform::Sprite>();
+    auto& g = panel->graphics();
+    g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);
+    g.beginFill(theme::kFeltBar);
+    g.drawRoundRect(0, 0, kPanelW, kPanelH, theme::kPanelCorner);
+    g.endFill();
     panel->setName("listBack");
     panel->setPosition(kPanelX, kPanelY);
     addChild(panel);
