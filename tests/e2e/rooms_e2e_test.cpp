@@ -1,15 +1,16 @@
 // The rooms lobby against the test peer, with the whole client headless in this process: from
-// the main menu's play button the player reaches the stored room, sees the room's tables from "chatRooms" and, by tapping a free one, reaches the table join
-// with its number; a room above the balance is refused with its limit; a lobby that refuses
-// the connection is opened again after a wait until it lets the player in.
+// the main menu's play button the player reaches the stored room, sees the room's tables from
+// "chatRooms" and, by tapping a free one, reaches the table join with its number; a room above
+// the balance is refused with its limit; a lobby that refuses the connection is opened again
+// after a wait until it lets the player in.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "app/ClientLinks.h"
 #include "app/Scene.h"
+#include "app/support/AppFixture.h"
 #include "e2e/support/ClientFixture.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/rooms/RoomsLobby.h"
@@ -20,23 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::Value;
-
-// The table join as the rooms lobby calls it.
-struct RecordingTable : app::TableLink {
-    struct Join {
-        double table;
-        std::string password;
-        bool direct;
-    };
-    void gotoTable(double table, const std::string& password, bool direct) override {
-        joins.push_back({table, password, direct});
-    }
-    void stopReconnectInterval() override {}
-    void buildTableCallbacks() override {}
-    void returnToLastTable() override {}
-    void lastGameEndedFunc() override {}
-    std::vector<Join> joins;
-};
 
 class RoomsFixture : public ClientFixture {
 protected:
@@ -60,7 +44,7 @@ protected:
         runtime->stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
     }
 
-    RecordingTable joins;
+    apptest::RecordingTable joins;  // the table join as the rooms lobby calls it
 };
 
 using RoomsE2ETest = RoomsFixture;
