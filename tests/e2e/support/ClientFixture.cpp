@@ -6,6 +6,7 @@
 #include "app/Scene.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
 
 namespace e2e {
 
@@ -67,7 +68,8 @@ void ClientFixture::screenshot(const std::string& name) {
     std::filesystem::create_directories(std::string(POKER_BINARY_DIR) + "/screenshots");
     std::string path = std::string(POKER_BINARY_DIR) + "/screenshots/" + name;
     std::string error;
-    EXPECT_TRUE(runtime->saveScreenshot(path, &error)) << error;
+    // Drawn now: a headless run draws no frames of its own, so a saved frame could be an old one.
+    EXPECT_TRUE(platform::writePng(runtime->renderToImage(), path, &error)) << error;
 }
 
 }  // namespace e2e
