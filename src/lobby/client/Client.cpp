@@ -77,8 +77,9 @@ void Client::makeConnections() {
 // The screens: each one's windows, rules and back rows register with the scene's table.
 void Client::makeScreens() {
     app::WindowKit& kit = scene().kit();
+    gateway_ = std::make_unique<platform::Gateway>(platform_.http, platform_.settings);
     tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
-    rooms_ = std::make_unique<RoomsLobby>(kit);
+    rooms_ = std::make_unique<RoomsLobby>(kit, *gateway_, *lobbyConnection_);
     tournaments_ = std::make_unique<Tournaments>(kit);
     people_ = std::make_unique<People>(kit, *tableScreen_);
     profile_ = std::make_unique<Profile>(kit);
@@ -95,7 +96,6 @@ void Client::makeScreens() {
 void Client::makeStartup() {
     const auto& p = platform_;
     app::Scene& s = scene();
-    gateway_ = std::make_unique<platform::Gateway>(p.http, p.settings);
     startupPort_ = std::make_unique<services::SceneStartupPort>(s);
     startup_ = std::make_shared<services::StartupFlow>(
         s, root_->startState, root_->config(),
