@@ -45,19 +45,21 @@ private:
 // the target is on the stage, so the target waits, invisible, on the scene.
 class TournamentConnection::CheckTarget final : public platform::Sprite, public platform::NamedMethods {
 public:
-    explicit CheckTarget(TournamentConnection& owner) : owner_(owner) {
+    explicit CheckTarget(TournamentConnection& owner) : owner_(&owner) {
         setName(kCheckName);
         setVisible(false);
         setMouseEnabled(false);
     }
+    // The connection goes first at the end of a run; a record still queued then does nothing.
+    void detach() { owner_ = nullptr; }
     bool invoke(std::string_view name, const Value&) override {
         if (name != kCheckName) return false;
-        owner_.checkIfTourConnectionIsON();
+        if (owner_) owner_->checkIfTourConnectionIsON();
         return true;
     }
 
 private:
-    TournamentConnection& owner_;
+    TournamentConnection* owner_;
 };
 
 TournamentConnection::TournamentConnection(platform::RtmpEnvironment rtmp, platform::TimerQueue& timers,
@@ -74,7 +76,7 @@ TournamentConnection::TournamentConnection(platform::RtmpEnvironment rtmp, platf
 TournamentConnection::~TournamentConnection() {
     net().clearClient();
     net().setStatusListener(nullptr);
-    checkTarget_->removeFromParent();
+    checkTarget_->detach();
 }
 
 platform::NamedMethods& TournamentConnection::tourobj() { return *tourobj_; }
