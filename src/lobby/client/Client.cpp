@@ -2,6 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
+#include "lobby/client/TableLobbyPort.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
@@ -18,6 +19,8 @@
 #include "services/startup/StartupFlow.h"
 #include "table/connection/TableConnection.h"
 #include "table/screen/TableScreen.h"
+#include "table/session/TableScreensStandIn.h"
+#include "table/session/TableSession.h"
 #include "table/tournament/TournamentConnection.h"
 
 namespace lobby {
@@ -68,7 +71,7 @@ void Client::makeConnections() {
     auto& timers = platform_.runtime.timers();
     lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, timers);
     tableConnection_ = std::make_shared<table::TableConnection>(rtmp, timers, scene());
-    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers);
+    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers, scene());
     scene().connections.nc = lobbyConnection_;
     scene().connections.mnc = tableConnection_;
     scene().connections.tournc = tournamentConnection_;
@@ -90,6 +93,17 @@ void Client::makeScreens() {
     menu_ = std::make_unique<MainMenu>(kit, MainMenuScreens{*rooms_, *profile_, *tournaments_, *people_, online_->shop(),
                                                             *account_, *tutorial_, *trophies_, *wheel_});
     online_->link(*menu_, *wheel_);
+}
+
+// The table's connections with what they ask of the windows and of the lobby. The table's
+// windows answer through a stand-in until they are built, the rooms window through its slot.
+void Client::makeTable() {
+    tableScreens_ = std::make_unique<table::TableScreensStandIn>(scene().kit(), *tableScreen_);
+    tableLobby_ = std::make_unique<TableLobbyPort>(
+        LobbyScreens{*rooms_, *people_, *tournaments_, *profile_, online_->shop(), *menu_});
+    tableConnection_->wire(*tableScreens_, *tableLobby_, tableEvents_, *tournamentConnection_);
+    tournamentConnection_->wire(*tableConnection_, *tableScreens_, *tableLobby_);
+    tableSession_ = std::make_unique<table::TableSession>(scene(), *tableConnection_);
 }
 
 // The start-up exchange over the scene's state and the root's start action.
@@ -117,10 +131,11 @@ std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
     c->root_->start();
     c->makeConnections();
     c->makeScreens();
+    c->makeTable();
     c->makeStartup();
     // The links the app frame calls upward.
     c->scene().links().install(static_cast<app::StartupLink&>(*c->startup_));
-    c->scene().links().install(static_cast<app::TableLink&>(*c->tableScreen_));
+    c->scene().links().install(static_cast<app::TableLink&>(*c->tableSession_));
     Client* client = c.get();
     c->poller_ = p.runtime.addPoller([client] { client->poll(); });
     return c;
