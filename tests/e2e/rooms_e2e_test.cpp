@@ -113,5 +113,17 @@ TEST_F(RoomsE2ETest, ARefusedLobbyIsOpenedAgainAfterAWaitUntilItLetsThePlayerIn)
     ASSERT_TRUE(runUntil([&] { return listedAndSettled(); }, 20s)) << status() << peerOutput();
 }
 
+// The transport kept from an earlier run is the tunnel: the lobby speaks RTMP over plain HTTP
+// to the game server's port 80.
+TEST_F(RoomsE2ETest, TheLobbyListsItsTablesThroughTheTunnelWhenThatIsTheKeptTransport) {
+    store.preset("tolvarinec2", Value::object({{"rtmpPort", "rtmpt://"}}));
+    playFromTheMenu();
+    ASSERT_TRUE(runUntil([&] { return listedAndSettled(); }, 20s)) << status() << peerOutput();
+    auto connect = waitForEntry(
+        "rtmp-connect", [](const Value& e) { return e.text("app").find("holdem_lobby/1") != std::string::npos; }, 1s);
+    ASSERT_TRUE(connect);
+    EXPECT_EQ(connect->text("transport"), "rtmpt");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -39,7 +39,7 @@ protected:
         settings = platform::Settings::parse(
             "servicesHost = services.test\nsiteHost = site.test\ndefaultGameHost = game.test\n"
             "hostLetterTable = qwzrtxmpvk\nbannerLinkCodes = aa,bb,cc,dd\n");
-        client = buildClient({runtime, settings, device, vibrator, store, credentials, http, ads, billing, push, {}, {}});
+        client = buildClient({runtime, settings, device, vibrator, store, credentials, http, tunnel, ads, billing, push, {}, {}});
     }
     ~ClientTest() override { client.reset(); }
     app::Scene& scene() { return client->scene(); }
@@ -75,6 +75,7 @@ protected:
     platform::FakeLocalStore store;
     platform::FakeCredentialStore credentials;
     platform::FakeHttpClient http;
+    platform::FakeHttpClient tunnel;
     platform::FakeAdMediation ads;
     platform::FakeBilling billing;
     platform::FakePushProvider push;

@@ -35,7 +35,7 @@ app::AppEnvironment appEnvironment(const ClientPlatform& p) {
 platform::RtmpEnvironment rtmpEnvironment(const ClientPlatform& p) {
     platform::RtmpEnvironment env;
     env.clock = &p.runtime.clock();
-    env.http = &p.http;
+    env.http = &p.tunnel;
     env.ports = platform::RtmpPortMap::fromSettings(p.settings);
     return env;
 }
@@ -55,6 +55,7 @@ app::Scene& Client::scene() { return *root_->scena(); }
 // services' events; the device's exit request ends the frame loop.
 void Client::poll() {
     platform_.http.poll();
+    platform_.tunnel.poll();
     platform_.device.poll();
     if (auto* files = platform_.sounds.files) files->poll();
     online_->poll();

@@ -62,6 +62,9 @@ struct ClientPlatform {
     platform::CredentialStore& credentials;
     // The one HTTPS client of the gateway requests (polled by the client).
     platform::HttpClient& http;
+    // The HTTP client of the RTMP tunnel (rtmpt:// speaks plain HTTP to the game server),
+    // kept apart so that nothing else may use plain HTTP; polled by the client.
+    platform::HttpClient& tunnel;
     platform::AdMediation& ads;
     platform::Billing& billing;
     platform::PushProvider& push;

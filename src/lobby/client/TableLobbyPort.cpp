@@ -5,17 +5,13 @@
 #include "lobby/profile/Profile.h"
 #include "lobby/rooms/RoomsLobby.h"
 #include "lobby/tournaments/Tournaments.h"
-#include "platform/Log.h"
 #include "services/shop/Shop.h"
 
 namespace lobby {
 
-// The rooms window's own answers come with the rooms lobby; until then its slot answers.
-bool TableLobbyPort::roomsWindowShown() const { return s_.rooms.camereWin.shown(); }
-void TableLobbyPort::showRoomsInfo(const std::string&) {
-    platform::log::info("lobby", "the table refused the connect; the rooms window has no info line yet");
-}
-void TableLobbyPort::removeRoomsWindow() { s_.rooms.camereWin.remove(); }
+bool TableLobbyPort::roomsWindowShown() const { return s_.rooms.roomsWindowShown(); }
+void TableLobbyPort::showRoomsInfo(const std::string& text) { s_.rooms.showRoomsInfo(text); }
+void TableLobbyPort::removeRoomsWindow() { s_.rooms.removeRoomsWindow(); }
 
 void TableLobbyPort::closePlayerCard() { s_.people.playerInfo.closeByRule(); }
 

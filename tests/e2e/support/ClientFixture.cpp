@@ -21,6 +21,7 @@ void ClientFixture::shutDown() {
     client.reset();
     billing.reset();
     ads.reset();
+    tunnel.reset();
     http.reset();
     device.reset();
     runtime.reset();
@@ -39,10 +40,13 @@ void ClientFixture::launch() {
     runtime = std::make_unique<platform::Runtime>(options, clock);
     device = std::make_unique<platform::DesktopDeviceServices>(platform::ScreenSize{1088, 640}, *settings, clock);
     http = std::make_unique<platform::CurlHttpClient>(platform::CurlHttpClient::optionsFrom(*settings));
+    auto tunnelOptions = platform::CurlHttpClient::optionsFrom(*settings);
+    tunnelOptions.allowPlainHttp = true;
+    tunnel = std::make_unique<platform::CurlHttpClient>(tunnelOptions);
     ads = std::make_unique<platform::LocalAdMediation>(*settings);
     billing = std::make_unique<platform::SandboxBilling>(*settings, clock, tempDir() + "/store-sandbox.txt");
     client = lobby::buildClient(
-        {*runtime, *settings, *device, vibrator, store, credentials, *http, *ads, *billing, push, {}, {}});
+        {*runtime, *settings, *device, vibrator, store, credentials, *http, *tunnel, *ads, *billing, push, {}, {}});
 }
 
 bool ClientFixture::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
