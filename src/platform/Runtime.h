@@ -76,7 +76,7 @@ public:
 
     // Draws the stage now and returns its picture (also in headless mode).
     Image renderToImage();
-    // Writes the last drawn frame as PNG (headless without frame drawing: the stage as it is).
+    // Writes the last drawn frame (drawing one when none was drawn) as PNG.
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
 
 private:
@@ -101,7 +101,6 @@ private:
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t steps_ = 0;
     bool quit_ = false;
-    bool drawn_ = false;
     bool shown_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 
@@ -145,29 +147,27 @@ TEST(Runtime, StillFramesDrawNothingAndTheFirstChangeAfterIsDrawn) {
     EXPECT_NE(shown.pixels, before.pixels);
 }
 
-TEST(Runtime, AHeadlessScreenshotShowsTheStageAsItIsNotAnEarlierOne) {
+TEST(Runtime, AScreenshotShowsTheStageAsItIsNowNotTheLastFrameDrawn) {
     ManualClock clock;
-    Runtime rt(Runtime::Options{.headless = true, .width = 60, .height = 20}, clock);
-    auto box = std::make_shared<Sprite>();
+    Runtime rt(Runtime::Options{.headless = true, .width = 40, .height = 20}, clock);
+    auto box = std::make_shared<Shape>();
     box->graphics().beginFill(0xFF0000);
-    box->graphics().drawRect(0, 0, 60, 20);
+    box->graphics().drawRect(0, 0, 40, 20);
     rt.stage().addChild(box);
-    const std::string dir = std::string(POKER_BINARY_DIR);
-    ASSERT_TRUE(rt.saveScreenshot(dir + "/runtime-shot-1.png"));
+    std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(rt.saveScreenshot(dir + "/first.png"));
     box->graphics().clear();
     box->graphics().beginFill(0x0000FF);
-    box->graphics().drawRect(0, 0, 60, 20);
+    box->graphics().drawRect(0, 0, 40, 20);
     rt.step();
-    ASSERT_TRUE(rt.saveScreenshot(dir + "/runtime-shot-2.png"));
-    Renderer whole(60, 20);
+    ASSERT_TRUE(rt.saveScreenshot(dir + "/second.png"));
+    Renderer whole(40, 20);
     whole.render(rt.stage());
-    EXPECT_EQ(rt.renderToImage().pixels, whole.image().pixels);
-    auto bytes = [](const std::string& path) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        std::string out;
-        for (int c; f && (c = std::fgetc(f)) != EOF;) out.push_back(static_cast<char>(c));
-        if (f) std::fclose(f);
-        return out;
+    Image shown = rt.renderToImage();
+    EXPECT_EQ(shown.pixels, whole.image().pixels);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_NE(bytes(dir + "/runtime-shot-1.png"), bytes(dir + "/runtime-shot-2.png"));
+    EXPECT_NE(read(dir + "/first.png"), read(dir + "/second.png"));
 }

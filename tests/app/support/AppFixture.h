@@ -112,13 +112,14 @@ struct RecordingTable : app::TableLink {
     int reconnectStops = 0, callbackBuilds = 0, returns = 0, gamesEnded = 0;
 };
 
-// Text fields under `node` (shown ones) whose text found no glyph in the fonts.
-int unknownGlyphs(const platform::DisplayObject& node);
 // A path under the build folder's screenshots/ for a picture named `name` (".png" added).
 std::string screenshotPath(const std::string& name);
 
 // A window of a part that is not built yet, made with the scene's kit.
 inline std::shared_ptr<app::Window> plainWindow(app::WindowKit& kit) { return std::make_shared<app::Window>(kit); }
+
+// How many characters of the visible text fields below `node` found no glyph in the fonts.
+int unknownGlyphs(const platform::DisplayObject& node);
 
 class AppFixture : public ::testing::Test {
 protected:
