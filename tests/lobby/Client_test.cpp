@@ -376,6 +376,27 @@ TEST_F(ClientTest, TheMenuButtonsReachTheirScreens) {
         EXPECT_TRUE(client->online().shop().shopWin.shown());
         EXPECT_TRUE(menu.shown()) << "the shop opens above the menu";
     }
+    {
+        SCOPED_TRACE("bdemo: the tutorial, all other windows closed");
+        menu.build(platform::Value::object());
+        menu.firstwin->tap("bdemo");
+        EXPECT_TRUE(client->tutorial().demowin.shown());
+        EXPECT_FALSE(menu.shown());
+        EXPECT_EQ(scene().navigation.NEXT_STEP, "lademo");
+    }
+    {
+        SCOPED_TRACE("b44: the rooms request on the next frames, the menu gone");
+        scene().windows.table.cleanWindows();
+        menu.build(platform::Value::object());
+        const std::size_t sent = http.sent().size();
+        menu.firstwin->tap("b44");
+        EXPECT_TRUE(menu.shown()) << "the tap is drawn first";
+        steps(100);
+        EXPECT_FALSE(menu.shown());
+        ASSERT_GT(http.sent().size(), sent);
+        EXPECT_NE(http.sent().back().url.find("/php/poker/getrooms.php"), std::string::npos);
+    }
+    scene().windows.table.cleanWindows();
     menu.build(platform::Value::object());
     scene().switches.allowStopOn = 3;  // a spin is available, the wheel's hour has not passed
     scene().balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
