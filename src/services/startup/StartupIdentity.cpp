@@ -41,8 +41,9 @@ std::optional<RequestIdentity> newGuest(app::Identity& id, platform::CredentialS
 
 std::optional<RequestIdentity> identityForRequest(app::Identity& id, platform::CredentialStore& credentials,
                                                   const platform::Value& storeData, const RandomBytes& random) {
-    const bool hasName = storeData.has("uname2");
-    const std::string storedName = hasName ? storeData["uname2"].toText() : std::string();
+    // An empty name signs in as no one: it counts as none.
+    const std::string storedName = storeData.has("uname2") ? storeData["uname2"].toText() : std::string();
+    const bool hasName = !storedName.empty();
     const platform::IdentityResult loaded = credentials.loadIdentity();
     if (loaded.ok()) {
         if (!loaded.identity.username.empty()) {
