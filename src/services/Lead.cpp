@@ -56,7 +56,7 @@ void Lead::markConsentAsked() {
     auto store = host_.localStore();
     if (!store) return;
     store->data.set(kConsentKey, 1);
-    if (auto r = store->flush(); !r) platform::log::debug("ads", "consent flag flush failed: " + r.error);
+    if (auto r = store->flush(); r.failedUnlogged()) platform::log::debug("ads", "consent flag flush failed: " + r.error);
 }
 
 void Lead::gogo() {

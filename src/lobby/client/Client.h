@@ -97,6 +97,7 @@ public:
     Profile& profile() { return *profile_; }
     WheelScreen& wheel() { return *wheel_; }
     Tutorial& tutorial() { return *tutorial_; }
+    TrophyRoom& trophies() { return *trophies_; }
     services::AccountWindows& account() { return *account_; }
 
 private:
