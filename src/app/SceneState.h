@@ -125,6 +125,13 @@ struct TableState {
     double lastGameCnr = 0, lastGameTable = 0;
     double cnr = 0;         // the room of the table being joined
     platform::Value uid;    // the player's own id at the table
+    // The seats and the hand as the table's windows keep them.
+    int loculMeu = -1;        // the own seat number; -1 until the own slot was seen, kept between tables
+    int numarJucatori = 0;    // slots with a name, the own included, at the last seat pass
+    bool placesDone = false;  // the seat panels were filled since the table state cleared it
+    bool gameStatus = false;  // a hand is running at the table
+    double potBet = 0;        // the main pot
+    std::string thumbAddress; // the own picture address
 };
 
 // The scene's connections: the remoting connection `rs` and the three RTMP connections, each
@@ -153,7 +160,7 @@ struct Lists {
     platform::Value useriMesaje = platform::Value::array();
     platform::Value chatTEXT = platform::Value::array();
     platform::Value camere = platform::Value::array();
-    platform::Value jucatori = platform::Value::array();
+    platform::Value jucatori = platform::Value::object();  // panel index (as text) -> {nume, ii, Checked}
     platform::Value jucatoriByNume = platform::Value::object();
     platform::Value callsToPHP = platform::Value::array();
     platform::Value informationID = platform::Value::array();

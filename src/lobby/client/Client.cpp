@@ -18,6 +18,7 @@
 #include "services/startup/StartupFlow.h"
 #include "table/connection/TableConnection.h"
 #include "table/screen/TableScreen.h"
+#include "table/screen/TableWindows.h"
 #include "table/tournament/TournamentConnection.h"
 
 namespace lobby {
@@ -54,6 +55,7 @@ void Client::poll() {
     platform_.http.poll();
     platform_.device.poll();
     if (auto* files = platform_.sounds.files) files->poll();
+    pictures_->poll();
     online_->poll();
     for (auto* c : {static_cast<app::RtmpConnection*>(lobbyConnection_.get()),
                     static_cast<app::RtmpConnection*>(tableConnection_.get()),
@@ -78,6 +80,10 @@ void Client::makeConnections() {
 void Client::makeScreens() {
     app::WindowKit& kit = scene().kit();
     tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
+    pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
+    tableWindows_ = std::make_unique<table::TableWindows>(
+        kit, *tableScreen_, table::TableWindows::Ports{*tableConnection_, playerCards_, pictures_.get()});
+    tableEvents_.add(*tableWindows_);
     rooms_ = std::make_unique<RoomsLobby>(kit);
     tournaments_ = std::make_unique<Tournaments>(kit);
     people_ = std::make_unique<People>(kit, *tableScreen_);

@@ -14,9 +14,12 @@
 #include "platform/Runtime.h"
 #include "platform/net/Gateway.h"
 #include "platform/net/HttpClient.h"
+#include "platform/pictures/PictureLoader.h"
 #include "platform/standins/AdMediation.h"
 #include "platform/standins/Billing.h"
 #include "platform/standins/PushProvider.h"
+#include "table/screen/PlayerCardPort.h"
+#include "table/session/TableEvents.h"
 
 namespace app {
 class AppRoot;
@@ -33,6 +36,7 @@ class StartupFlow;
 namespace table {
 class TableConnection;
 class TableScreen;
+class TableWindows;
 class TournamentConnection;
 }  // namespace table
 
@@ -80,6 +84,9 @@ public:
     MainMenu& mainMenu() { return *menu_; }
     table::TableConnection& tableConnection() { return *tableConnection_; }
     table::TableScreen& tableScreen() { return *tableScreen_; }
+    table::TableWindows& tableWindows() { return *tableWindows_; }
+    // What the table connection hands the table server's callbacks and syncs to.
+    table::TableEvents& tableEvents() { return tableEvents_; }
     RoomsLobby& rooms() { return *rooms_; }
     Tournaments& tournaments() { return *tournaments_; }
     People& people() { return *people_; }
@@ -96,12 +103,17 @@ private:
     void poll();
 
     ClientPlatform platform_;
+    // Before the root: the seat panels it holds cancel their loads when they go.
+    std::unique_ptr<platform::HttpPictureLoader> pictures_;
     std::shared_ptr<app::AppRoot> root_;
     std::unique_ptr<services::OnlineServices> online_;
     std::shared_ptr<LobbyConnection> lobbyConnection_;
     std::shared_ptr<table::TableConnection> tableConnection_;
     std::shared_ptr<table::TournamentConnection> tournamentConnection_;
     std::unique_ptr<table::TableScreen> tableScreen_;
+    table::PlayerCardStandIn playerCards_;
+    std::unique_ptr<table::TableWindows> tableWindows_;
+    table::TableEventFanout tableEvents_;
     std::unique_ptr<RoomsLobby> rooms_;
     std::unique_ptr<Tournaments> tournaments_;
     std::unique_ptr<People> people_;

@@ -29,8 +29,8 @@ void TableScreen::lastGameEndedFunc() { app::reportNotBuilt("lastGameEndedFunc")
 void TableScreen::openLeaveConfirmation() {
     if (!tableWin) return;
     if (auto old = confirmation_.lock()) old->removeFromParent();
-    for (auto* slot : {&joc, &startingWin})
-        if (slot->shown()) (*slot)->setVisible(false);
+    for (app::WindowSlotBase* slot : std::initializer_list<app::WindowSlotBase*>{&joc, &startingWin})
+        if (slot->shown()) slot->window()->setVisible(false);
     auto notice = app::Notice2Window::create(kit_);
     confirmation_ = notice;
     tableWin->addChild(notice);

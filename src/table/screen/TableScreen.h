@@ -1,8 +1,7 @@
 // The table's windows and the table's side of the app frame's links: the fields and rules of
 // the table screen `tableWin`, the hand view `joc`, the start countdown `startingWin`, the
 // table chat `chat`, the buy-in `chipsWin` and the table tip `tipWin`, and the back row that
-// asks before leaving a table. The windows themselves are built with the table; until then
-// their fields stay empty and entering a table does nothing but say so once.
+// asks before leaving a table. What the windows do is TableWindows'.
 #pragma once
 
 #include <memory>
@@ -12,6 +11,12 @@
 #include "app/notices/Notice2Window.h"
 #include "app/windows/WindowKit.h"
 #include "app/windows/WindowTable.h"
+#include "table/screen/ChatWindow.h"
+#include "table/screen/ChipsWindow.h"
+#include "table/screen/StartingWindow.h"
+#include "table/screen/TableWindow.h"
+#include "table/screen/TipWindow.h"
+#include "table/view/HandView.h"
 
 namespace table {
 
@@ -37,12 +42,12 @@ public:
     void returnToLastTable() override;
     void lastGameEndedFunc() override;
 
-    app::WindowSlot<app::Window> tableWin;
-    app::WindowSlot<app::Window> joc;
-    app::WindowSlot<app::Window> chat;
-    app::WindowSlot<app::Window> chipsWin;
-    app::WindowSlot<app::Window> startingWin;
-    app::WindowSlot<app::Window> tipWin;
+    app::WindowSlot<TableWindow> tableWin;
+    app::WindowSlot<view::HandView> joc;
+    app::WindowSlot<ChatWindow> chat;
+    app::WindowSlot<ChipsWindow> chipsWin;
+    app::WindowSlot<StartingWindow> startingWin;
+    app::WindowSlot<TipWindow> tipWin;
 
 private:
     // The leave confirmation, made anew inside the table screen: the hand view and the start
