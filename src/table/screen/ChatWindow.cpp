@@ -129,17 +129,22 @@ void ChatWindow::initIt() {
     if (muted) muteChat();
 }
 
-// The link lines are the window's own markup around the start-up reply's texts.
+// The link lines are the window's own markup around the start-up reply's texts, in the colour
+// of the house's buttons.
+namespace {
+std::string linkColour(const std::string& line) { return "<font color='#F2C65A'>" + line + "</font>"; }
+}  // namespace
+
 std::string ChatWindow::normalLinks() const {
-    return "[ <a href='event:mute'>" + lang(306) + "</a> ] [ <a href='event:report'>" + lang(42) + "</a> ]";
+    return linkColour("[ <a href='event:mute'>" + lang(306) + "</a> ] [ <a href='event:report'>" + lang(42) + "</a> ]");
 }
-std::string ChatWindow::reportedLinks() const { return "[ <a href='event:mute'>" + lang(306) + "</a> ]"; }
+std::string ChatWindow::reportedLinks() const { return linkColour("[ <a href='event:mute'>" + lang(306) + "</a> ]"); }
 std::string ChatWindow::mutedLinks() const {
-    return "[ <a href='event:unmute'>" + lang(307) + "</a> ]" + lang(308) + ".";
+    return linkColour("[ <a href='event:unmute'>" + lang(307) + "</a> ]" + lang(308) + ".");
 }
 
-void ChatWindow::showLinks(const std::string& line) {
-    txt->setHtmlText(line);
+void ChatWindow::showLinks(const std::string& html) {
+    txt->setHtmlText(html);
     scrollToEnd();
 }
 

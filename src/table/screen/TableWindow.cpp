@@ -17,7 +17,7 @@ namespace {
 // The panels' places, by spot: around the table from the seat after the own one, clockwise up
 // the left side and down the right; the own panel at the bottom in the middle.
 constexpr std::array<platform::Point, 9> kSeatPlaces{{
-    {322, 336}, {170, 318}, {100, 180}, {100, 34}, {868, 34}, {868, 180}, {798, 318}, {646, 336}, {484, 344},
+    {322, 336}, {150, 330}, {100, 166}, {100, 34}, {868, 34}, {868, 166}, {818, 330}, {646, 336}, {484, 344},
 }};
 
 constexpr double kLogX = 12, kLogY = 476, kLogWidth = 452, kLogHeight = 156;

@@ -136,7 +136,7 @@ void TableWindows::addTipWin() {
 }
 
 void TableWindows::blow(const std::string& kind, seats::SeatPanel& target, seats::SeatPanel& thrower) {
-    if (screen_.tableWin) playThrownItem(*screen_.tableWin.get(), kind, target, thrower);
+    if (screen_.tableWin && ports_.thrownItems) ports_.thrownItems(*screen_.tableWin.get(), kind, target, thrower);
 }
 
 void TableWindows::addLogLine(const std::string& text) {

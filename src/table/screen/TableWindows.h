@@ -26,8 +26,11 @@ namespace table {
 
 class TableConnection;
 
-// Where a thrown item plays: from the thrower's panel to the target's, on the table screen's
-// `blows` layer.
+// A thrown item played from the thrower's panel to the target's, on the table screen's `blows`
+// layer.
+using ThrownItemPlayer =
+    std::function<void(TableWindow& table, const std::string& kind, seats::SeatPanel& target, seats::SeatPanel& thrower)>;
+// Until the thrown items' effects are drawn, an item plays nothing visible.
 void playThrownItem(TableWindow& table, const std::string& kind, seats::SeatPanel& target, seats::SeatPanel& thrower);
 
 class TableWindows final : public TableScreens,
@@ -39,6 +42,7 @@ public:
         TableConnection& connection;
         PlayerCardPort& playerCards;
         platform::PictureLoader* pictures = nullptr;  // null: seat pictures are not fetched
+        ThrownItemPlayer thrownItems = playThrownItem;
     };
 
     TableWindows(app::WindowKit& kit, TableScreen& screen, Ports ports);

@@ -1,5 +1,7 @@
 #include "table/seats/SeatOverlayViews.h"
 
+#include <algorithm>
+
 #include "app/ui/Label.h"
 #include "app/windows/WindowKit.h"
 #include "table/view/TableDrawing.h"
@@ -10,6 +12,7 @@ namespace look = view::look;
 
 namespace {
 constexpr double kPanelWidth = 120;
+constexpr double kBubbleMaxWidth = 180;
 
 template <class T>
 std::weak_ptr<T> weakOf(T& overlay) {
@@ -107,10 +110,15 @@ std::shared_ptr<ChatBubble> ChatBubble::create(app::WindowKit& kit, platform::Ti
     std::shared_ptr<ChatBubble> b(new ChatBubble(timers));
     b->setName("chat");
     b->setMouseChildren(false);
+    b->txt = app::ui::makeLabel(bubbleText(text), kBubbleMaxWidth, {.size = 12, .color = look::kBubbleText});
+    b->txt->setName("txt");
+    const double width = std::clamp(b->txt->textWidth() + 18, 40.0, kBubbleMaxWidth);
+    b->txt->setWidth(width - 10);
+    b->txt->setPosition(6, 4);
     auto& g = b->graphics();
     g.lineStyle(1, 0x666666);
     g.beginFill(look::kBubble);
-    g.drawRoundRect(0, 0, kPanelWidth, 26, 14);
+    g.drawRoundRect(0, 0, width, 26, 14);
     g.endFill();
     g.beginFill(look::kBubble);
     g.moveTo(18, 25);
@@ -118,10 +126,6 @@ std::shared_ptr<ChatBubble> ChatBubble::create(app::WindowKit& kit, platform::Ti
     g.lineTo(16, 34);
     g.endFill();
     g.clearLineStyle();
-    b->txt = app::ui::makeLabel(bubbleText(text), kPanelWidth - 8, {.size = 12, .color = look::kBubbleText,
-                                                                    .align = platform::TextAlign::Center});
-    b->txt->setName("txt");
-    b->txt->setPosition(4, 3);
     b->addChild(b->txt);
     b->setPosition(0, -32);
     b->slideAwayAfter(kit, kChatBubbleMs);

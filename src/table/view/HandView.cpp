@@ -25,11 +25,11 @@ constexpr double kDealerRadius = 14;
 
 // The card backs in front of each seat, clear of its bet chips and dealer place.
 constexpr std::array<platform::Point, HandView::kBacks> kBackPlaces{{
-    {400, 296}, {176, 280}, {226, 236}, {226, 100}, {820, 100}, {820, 236}, {870, 280}, {720, 296},
+    {400, 296}, {276, 294}, {226, 228}, {226, 100}, {820, 100}, {820, 228}, {768, 294}, {720, 296},
 }};
 
 // The seats on the right of the table show their bet's amount left of the chips.
-bool amountOnLeft(int spot) { return spot == 4 || spot == 5 || spot == 6; }
+bool amountOnLeft(int spot) { return spot == 4 || spot == 5; }
 
 }  // namespace
 

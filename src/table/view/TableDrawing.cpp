@@ -250,15 +250,16 @@ struct Face {
     }
 };
 
+// A thumb up or down on a green or red disc.
 void thumb(Graphics& g, double s, bool up) {
-    const double dir = up ? 1 : -1;
-    const double cy = s / 2;
-    g.lineStyle(s * 0.04, 0x7A4A10);
-    g.beginFill(0xF5C27A);
-    g.drawRoundRect(s * 0.3, cy - s * 0.12 * dir - (up ? 0 : s * 0.3), s * 0.4, s * 0.3, s * 0.1);
+    disc(g, s / 2, s / 2, s * 0.46, up ? 0x43A047 : 0xE53935);
+    const double top = up ? s * 0.44 : s * 0.22;
+    g.lineStyle(s * 0.035, 0x7A4A10);
+    g.beginFill(0xFFE0B2);
+    g.drawRoundRect(s * 0.28, top, s * 0.42, s * 0.34, s * 0.1);
     g.endFill();
-    g.beginFill(0xF5C27A);
-    g.drawRoundRect(s * 0.42, up ? cy - s * 0.4 : cy + s * 0.08, s * 0.14, s * 0.32, s * 0.1);
+    g.beginFill(0xFFE0B2);
+    g.drawRoundRect(s * 0.42, up ? s * 0.14 : s * 0.52, s * 0.15, s * 0.36, s * 0.12);
     g.endFill();
     g.clearLineStyle();
 }
