@@ -65,7 +65,7 @@ void SeatPanel::build() {
 
 // --- the picture --------------------------------------------------------------------
 
-void SeatPanel::loadPic(const std::string& url) {
+void SeatPanel::loadPic(std::string url) {
     if (!onStage() || url.empty()) return;
     std::weak_ptr<SeatPanel> weak = std::static_pointer_cast<SeatPanel>(self());
     guard_.once(kGuardMs, [weak] {
@@ -78,7 +78,7 @@ void SeatPanel::loadPic(const std::string& url) {
     startLoad(url);
 }
 
-void SeatPanel::startLoad(const std::string& url) {
+void SeatPanel::startLoad(std::string url) {
     theThumb.clear();
     oktoLoad = false;
     imageLoaded = false;

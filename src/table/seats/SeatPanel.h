@@ -35,7 +35,7 @@ public:
     static std::shared_ptr<SeatPanel> create(app::WindowKit& kit, platform::PictureLoader* pictures);
     ~SeatPanel() override;
 
-    void loadPic(const std::string& url);
+    void loadPic(std::string url);
     void addTime(double seconds);
     void addAction(const std::string& text);
     void addWinner();
@@ -70,7 +70,7 @@ private:
     SeatPanel(app::WindowKit& kit, platform::PictureLoader* pictures);
     void build();
     void guardCheck();
-    void startLoad(const std::string& url);
+    void startLoad(std::string url);
     void loaded(const platform::PictureResult& result);
     void fadeStep();
     void fit();

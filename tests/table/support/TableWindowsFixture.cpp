@@ -17,6 +17,11 @@ Value seat(const std::string& name, int loc, double credits, double idu, double 
                           {"thumb", name + ".jpg"}, {"faceBookId", 0}});
 }
 
+TableFixture::~TableFixture() {
+    if (root) root->removeFromParent();
+    root.reset();
+}
+
 void TableFixture::startTable(bool tournament) {
     settings.set("imagesHost", "img.test");
     settings.set("socialPictureHost", "social.test");

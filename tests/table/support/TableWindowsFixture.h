@@ -43,6 +43,9 @@ Value seat(const std::string& name, int loc, double credits, double idu, double 
 
 class TableFixture : public apptest::AppFixture {
 protected:
+    // The scene goes first: its seat panels cancel their picture loads on the way.
+    ~TableFixture() override;
+
     static constexpr double kOwnUid = 70;
     static constexpr double kOwnAccount = 5001;
 
