@@ -37,7 +37,7 @@ void TableFixture::startTable(bool tournament) {
     s.connections.mnc = mnc;
     screen = std::make_unique<table::TableScreen>(kit(), *mnc);
     windows = std::make_unique<table::TableWindows>(kit(), *screen,
-                                                    table::TableWindows::Ports{*mnc, cards, &pictures});
+                                                    table::TableWindows::Ports{*mnc, cards, &pictures, thrownItems});
     windows->openTableScreen(tournament);
     windows->showTableScreen(false);
 }
