@@ -5,6 +5,7 @@
 #include "platform/display/Event.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
+#include "table/view/TableDrawing.h"
 
 namespace table {
 
@@ -32,11 +33,7 @@ void BarWindow::build() {
     nobut = std::make_shared<platform::Sprite>();
     nobut->setName("nobut");
     auto& g = nobut->graphics();
-    g.lineStyle(1.5, theme::kButtonRim);
-    g.beginFill(0x000000, 0.5);
-    g.drawRoundRect(0, kTrackY, BuyInBar::kTrack + kKnobWidth, kTrackHeight, kTrackHeight);
-    g.endFill();
-    g.clearLineStyle();
+    view::drawSliderTrack(g, kTrackY, BuyInBar::kTrack + kKnobWidth, kTrackHeight);
     g.beginFill(0x000000, 0);  // the press area is taller than the groove
     g.drawRect(0, kTrackY - 14, BuyInBar::kTrack + kKnobWidth, kTrackHeight + 28);
     g.endFill();
@@ -46,17 +43,7 @@ void BarWindow::build() {
     addChild(fill_);
     but = std::make_shared<platform::Sprite>();
     but->setName("but");
-    auto& k = but->graphics();
-    k.lineStyle(2, theme::kButtonRim);
-    k.beginVerticalGradientFill(theme::kButtonTop, theme::kButtonBottom, 0, kKnobHeight);
-    k.drawRoundRect(0, 0, kKnobWidth, kKnobHeight, 14);
-    k.endFill();
-    k.lineStyle(2, theme::kButtonRim, 0.6);
-    for (double x : {19.0, 25.0, 31.0}) {
-        k.moveTo(x, 10);
-        k.lineTo(x, kKnobHeight - 10);
-    }
-    k.clearLineStyle();
+    view::drawSliderKnob(but->graphics(), kKnobWidth, kKnobHeight);
     but->setY(kTrackY + kTrackHeight / 2 - kKnobHeight / 2);
     addChild(but);
     but->addEventListener(events::kMouseDown, [this](platform::Event&) { startDrag(mouseX() - but->x()); });

@@ -112,21 +112,11 @@ void BetBarWindow::build() {
     addChild(txt);
     nobut = std::make_shared<platform::Sprite>();
     nobut->setName("nobut");
-    auto& g = nobut->graphics();
-    g.lineStyle(1.5, theme::kButtonRim);
-    g.beginFill(0x000000, 0.55);
-    g.drawRoundRect(0, kValueHeight, BetBar::kBarWidth, kTrackHeight, kTrackHeight);
-    g.endFill();
-    g.clearLineStyle();
+    drawSliderTrack(nobut->graphics(), kValueHeight, BetBar::kBarWidth, kTrackHeight);
     addChild(nobut);
     but = std::make_shared<platform::Sprite>();
     but->setName("but");
-    auto& k = but->graphics();
-    k.lineStyle(2, theme::kButtonRim);
-    k.beginVerticalGradientFill(theme::kButtonTop, theme::kButtonBottom, 0, kTrackHeight + 6);
-    k.drawRoundRect(0, 0, BetBar::kKnobWidth, kTrackHeight + 6, 16);
-    k.endFill();
-    k.clearLineStyle();
+    drawSliderKnob(but->graphics(), BetBar::kKnobWidth, kTrackHeight + 6);
     but->setY(kValueHeight - 3);
     addChild(but);
 

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 
+#include "app/ui/Theme.h"
 #include "table/protocol/CardRecord.h"
 
 namespace table::view {
 
 using platform::Graphics;
+namespace theme = app::ui::theme;
 
 namespace {
 
@@ -100,14 +102,18 @@ void drawTable(Graphics& g, double width, double height, double consoleTop) {
     line(g, 0, consoleTop, width, consoleTop, 1.5, look::kFeltLine);
 }
 
-void drawCardFace(Graphics& g, double width, double height) {
+namespace {
+void cardShape(Graphics& g, double width, double height, std::uint32_t fill, std::uint32_t edge) {
     g.clear();
-    g.lineStyle(1, look::kCardEdge);
-    g.beginFill(look::kCardFace);
+    g.lineStyle(1, edge);
+    g.beginFill(fill);
     g.drawRoundRect(0, 0, width, height, std::min(width, height) * 0.22);
     g.endFill();
     g.clearLineStyle();
 }
+}  // namespace
+
+void drawCardFace(Graphics& g, double width, double height) { cardShape(g, width, height, look::kCardFace, look::kCardEdge); }
 
 void drawSuit(Graphics& g, int suit, double cx, double cy, double s) {
     const std::uint32_t c = protocol::cardTextColour(suit);
@@ -133,16 +139,34 @@ void drawSuit(Graphics& g, int suit, double cx, double cy, double s) {
 }
 
 void drawCardBack(Graphics& g, double width, double height) {
-    g.clear();
-    g.lineStyle(1, look::kCardFace);
-    g.beginFill(look::kCardBack);
-    g.drawRoundRect(0, 0, width, height, std::min(width, height) * 0.22);
-    g.endFill();
+    cardShape(g, width, height, look::kCardBack, look::kCardFace);
     g.lineStyle(1, look::kCardBackPattern, 0.8);
     g.drawRoundRect(3, 3, width - 6, height - 6, std::min(width, height) * 0.16);
     g.clearLineStyle();
     polygon(g, {{width / 2, 7}, {width - 7, height / 2}, {width / 2, height - 7}, {7, height / 2}}, look::kCardBackPattern,
             0.35);
+}
+
+void drawSliderTrack(Graphics& g, double y, double width, double height) {
+    g.lineStyle(1.5, theme::kButtonRim);
+    g.beginFill(0x000000, 0.55);
+    g.drawRoundRect(0, y, width, height, height);
+    g.endFill();
+    g.clearLineStyle();
+}
+
+void drawSliderKnob(Graphics& g, double width, double height) {
+    g.clear();
+    g.lineStyle(2, theme::kButtonRim);
+    g.beginVerticalGradientFill(theme::kButtonTop, theme::kButtonBottom, 0, height);
+    g.drawRoundRect(0, 0, width, height, 14);
+    g.endFill();
+    g.lineStyle(2, theme::kButtonRim, 0.6);
+    for (double dx : {-6.0, 0.0, 6.0}) {
+        g.moveTo(width / 2 + dx, height * 0.28);
+        g.lineTo(width / 2 + dx, height * 0.72);
+    }
+    g.clearLineStyle();
 }
 
 std::uint32_t chipColour(int level) {

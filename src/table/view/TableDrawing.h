@@ -58,6 +58,10 @@ void drawCardFace(platform::Graphics& g, double width, double height);
 void drawSuit(platform::Graphics& g, int suit, double cx, double cy, double size);
 void drawCardBack(platform::Graphics& g, double width, double height);
 
+// A slider's groove `width` x `height` at y, and its gold knob, for the buy-in and the bet bar.
+void drawSliderTrack(platform::Graphics& g, double y, double width, double height);
+void drawSliderKnob(platform::Graphics& g, double width, double height);
+
 // Chip colours by chip level (the picture state of a stack): 1 and up.
 std::uint32_t chipColour(int level);
 // A stack of three chips of the level, 30 wide, its bottom chip's top-left at 0, `height`-10.

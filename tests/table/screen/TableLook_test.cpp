@@ -102,7 +102,7 @@ TEST_F(TableLook, TheBuyInWindow) {
     scene().table.aducChips = 600;
     seatEveryone(0);
     ASSERT_TRUE(screen->chipsWin.shown()) << "a seat without chips opens the buy-in";
-    frames(30);
+    frames(60);
     ASSERT_TRUE(runtime.saveScreenshot(out("buy-in.png")));
     EXPECT_EQ(screen->chipsWin->barWin->txt->text(), "600");
 }
