@@ -22,6 +22,8 @@ public:
 
     static std::shared_ptr<StartingWindow> create(app::WindowKit& kit);
 
+    // The main text is formatted text (the start-up reply's texts carry markup); the second a
+    // plain line.
     void setTexts(const std::string& first, const std::string& second);
     void startCount(double seconds);
     void kill() override;
