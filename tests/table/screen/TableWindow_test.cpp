@@ -24,7 +24,8 @@ TEST_F(TableWindowTest, JoiningMakesAHiddenScreenThatKeepsTheDeviceAwake) {
     startTable();
     windows->hideTableScreen();
     windows->openTableScreen(false);
-    auto& t = tableWin();
+    auto held = screen->tableWin.get();
+    auto& t = *held;
     EXPECT_FALSE(t.visible()) << "shown once the server accepts";
     EXPECT_TRUE(windows->tableScreenShown());
     EXPECT_TRUE(device.keepAwake());
