@@ -79,6 +79,8 @@ struct Flags {
     bool roomConnected = false;
     // Per-visit table flags that cleanVars resets.
     bool justSendStartAction = false, okfornext = true, disconnected = false, suntInJoc = false;
+    // A tournament table change was started by the client (gotoNextTable).
+    bool okToGo_1 = false;
 };
 
 // Server switches and limits as they stand until the first start-up reply.
@@ -125,13 +127,18 @@ struct TableState {
     double lastGameCnr = 0, lastGameTable = 0;
     double cnr = 0;         // the room of the table being joined
     platform::Value uid;    // the player's own id at the table
+    double numarMasa = 0, masa = 0;     // the table being joined
+    double lastReconnectCallTime = 0;   // ms of the clock at the last retry step carried out
+    double numarJucatori = 0;           // seated players (the own included) at the last seat pass
+    std::string thumbAddress;           // the own picture's address at the table
+    // The server's credits note (updateCredits): kept, never shown.
+    double cr = 0;
+    std::string explained;
     // The seats and the hand as the table's windows keep them.
     int loculMeu = -1;        // the own seat number; -1 until the own slot was seen, kept between tables
-    int numarJucatori = 0;    // slots with a name, the own included, at the last seat pass
     bool placesDone = false;  // the seat panels were filled since the table state cleared it
     bool gameStatus = false;  // a hand is running at the table
     double potBet = 0;        // the main pot
-    std::string thumbAddress; // the own picture address
 };
 
 // The scene's connections: the remoting connection `rs` and the three RTMP connections, each
@@ -160,7 +167,7 @@ struct Lists {
     platform::Value useriMesaje = platform::Value::array();
     platform::Value chatTEXT = platform::Value::array();
     platform::Value camere = platform::Value::array();
-    platform::Value jucatori = platform::Value::object();  // panel index (as text) -> {nume, ii, Checked}
+    platform::Value jucatori = platform::Value::array();  // keyed by panel index (as text) once seated
     platform::Value jucatoriByNume = platform::Value::object();
     platform::Value callsToPHP = platform::Value::array();
     platform::Value informationID = platform::Value::array();

@@ -2,6 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
+#include "lobby/client/TableLobbyPort.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
@@ -19,6 +20,7 @@
 #include "table/connection/TableConnection.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableWindows.h"
+#include "table/session/TableSession.h"
 #include "table/tournament/TournamentConnection.h"
 
 namespace lobby {
@@ -33,7 +35,7 @@ app::AppEnvironment appEnvironment(const ClientPlatform& p) {
 platform::RtmpEnvironment rtmpEnvironment(const ClientPlatform& p) {
     platform::RtmpEnvironment env;
     env.clock = &p.runtime.clock();
-    env.http = &p.http;
+    env.http = &p.tunnel;
     env.ports = platform::RtmpPortMap::fromSettings(p.settings);
     return env;
 }
@@ -53,6 +55,7 @@ app::Scene& Client::scene() { return *root_->scena(); }
 // services' events; the device's exit request ends the frame loop.
 void Client::poll() {
     platform_.http.poll();
+    platform_.tunnel.poll();
     platform_.device.poll();
     if (auto* files = platform_.sounds.files) files->poll();
     pictures_->poll();
@@ -70,7 +73,7 @@ void Client::makeConnections() {
     auto& timers = platform_.runtime.timers();
     lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, timers);
     tableConnection_ = std::make_shared<table::TableConnection>(rtmp, timers, scene());
-    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers);
+    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers, scene());
     scene().connections.nc = lobbyConnection_;
     scene().connections.mnc = tableConnection_;
     scene().connections.tournc = tournamentConnection_;
@@ -79,12 +82,9 @@ void Client::makeConnections() {
 // The screens: each one's windows, rules and back rows register with the scene's table.
 void Client::makeScreens() {
     app::WindowKit& kit = scene().kit();
+    gateway_ = std::make_unique<platform::Gateway>(platform_.http, platform_.settings);
     tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
-    pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
-    tableWindows_ = std::make_unique<table::TableWindows>(
-        kit, *tableScreen_, table::TableWindows::Ports{*tableConnection_, playerCards_, pictures_.get()});
-    tableEvents_.add(*tableWindows_);
-    rooms_ = std::make_unique<RoomsLobby>(kit);
+    rooms_ = std::make_unique<RoomsLobby>(kit, *gateway_, *lobbyConnection_);
     tournaments_ = std::make_unique<Tournaments>(kit);
     people_ = std::make_unique<People>(kit, *tableScreen_);
     profile_ = std::make_unique<Profile>(kit);
@@ -97,11 +97,25 @@ void Client::makeScreens() {
     online_->link(*menu_, *wheel_);
 }
 
+// The table's connections with what they ask of the windows and of the lobby: the table's
+// windows answer them and hear the server's screen callbacks and the seat and jackpot syncs;
+// the rooms window answers through its slot.
+void Client::makeTable() {
+    pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
+    tableWindows_ = std::make_unique<table::TableWindows>(
+        scene().kit(), *tableScreen_, table::TableWindows::Ports{*tableConnection_, playerCards_, pictures_.get()});
+    tableEvents_.add(*tableWindows_);
+    tableLobby_ = std::make_unique<TableLobbyPort>(
+        LobbyScreens{*rooms_, *people_, *tournaments_, *profile_, online_->shop(), *menu_});
+    tableConnection_->wire(*tableWindows_, *tableLobby_, tableEvents_, *tournamentConnection_);
+    tournamentConnection_->wire(*tableConnection_, *tableWindows_, *tableLobby_);
+    tableSession_ = std::make_unique<table::TableSession>(scene(), *tableConnection_);
+}
+
 // The start-up exchange over the scene's state and the root's start action.
 void Client::makeStartup() {
     const auto& p = platform_;
     app::Scene& s = scene();
-    gateway_ = std::make_unique<platform::Gateway>(p.http, p.settings);
     startupPort_ = std::make_unique<services::SceneStartupPort>(s);
     startup_ = std::make_shared<services::StartupFlow>(
         s, root_->startState, root_->config(),
@@ -123,10 +137,11 @@ std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
     c->root_->start();
     c->makeConnections();
     c->makeScreens();
+    c->makeTable();
     c->makeStartup();
     // The links the app frame calls upward.
     c->scene().links().install(static_cast<app::StartupLink&>(*c->startup_));
-    c->scene().links().install(static_cast<app::TableLink&>(*c->tableScreen_));
+    c->scene().links().install(static_cast<app::TableLink&>(*c->tableSession_));
     Client* client = c.get();
     c->poller_ = p.runtime.addPoller([client] { client->poll(); });
     return c;

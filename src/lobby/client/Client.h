@@ -36,6 +36,7 @@ class StartupFlow;
 namespace table {
 class TableConnection;
 class TableScreen;
+class TableSession;
 class TableWindows;
 class TournamentConnection;
 }  // namespace table
@@ -48,6 +49,7 @@ class MainMenu;
 class People;
 class Profile;
 class RoomsLobby;
+class TableLobbyPort;
 class Tournaments;
 class TrophyRoom;
 class Tutorial;
@@ -62,6 +64,9 @@ struct ClientPlatform {
     platform::CredentialStore& credentials;
     // The one HTTPS client of the gateway requests (polled by the client).
     platform::HttpClient& http;
+    // The HTTP client of the RTMP tunnel (rtmpt:// speaks plain HTTP to the game server),
+    // kept apart so that nothing else may use plain HTTP; polled by the client.
+    platform::HttpClient& tunnel;
     platform::AdMediation& ads;
     platform::Billing& billing;
     platform::PushProvider& push;
@@ -84,9 +89,11 @@ public:
     MainMenu& mainMenu() { return *menu_; }
     table::TableConnection& tableConnection() { return *tableConnection_; }
     table::TableScreen& tableScreen() { return *tableScreen_; }
+    table::TournamentConnection& tournamentConnection() { return *tournamentConnection_; }
+    table::TableSession& tableSession() { return *tableSession_; }
     table::TableWindows& tableWindows() { return *tableWindows_; }
-    // What the table connection hands the table server's callbacks and syncs to.
-    table::TableEvents& tableEvents() { return tableEvents_; }
+    // The listeners of the table's server calls and shared objects, in the order they run.
+    table::TableEventFanout& tableEvents() { return tableEvents_; }
     RoomsLobby& rooms() { return *rooms_; }
     Tournaments& tournaments() { return *tournaments_; }
     People& people() { return *people_; }
@@ -99,6 +106,7 @@ private:
     friend std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
     void makeConnections();
     void makeScreens();
+    void makeTable();
     void makeStartup();
     void poll();
 
@@ -113,6 +121,8 @@ private:
     std::unique_ptr<table::TableScreen> tableScreen_;
     table::PlayerCardStandIn playerCards_;
     std::unique_ptr<table::TableWindows> tableWindows_;
+    std::unique_ptr<TableLobbyPort> tableLobby_;
+    std::unique_ptr<table::TableSession> tableSession_;
     table::TableEventFanout tableEvents_;
     std::unique_ptr<RoomsLobby> rooms_;
     std::unique_ptr<Tournaments> tournaments_;

@@ -1,13 +1,13 @@
-// The table's windows and the table's side of the app frame's links: the fields and rules of
-// the table screen `tableWin`, the hand view `joc`, the start countdown `startingWin`, the
-// table chat `chat`, the buy-in `chipsWin` and the table tip `tipWin`, and the back row that
-// asks before leaving a table. What the windows do is TableWindows'.
+// The table's windows: the fields and rules of the table screen `tableWin`, the hand view
+// `joc`, the start countdown `startingWin`, the table chat `chat`, the buy-in `chipsWin` and
+// the table tip `tipWin`, and the back row that asks before leaving a table. What the windows
+// do is TableWindows'. (Joining a table is the table connection's, reached through
+// table::TableSession.)
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "app/ClientLinks.h"
 #include "app/notices/Notice2Window.h"
 #include "app/windows/WindowKit.h"
 #include "app/windows/WindowTable.h"
@@ -22,7 +22,7 @@ namespace table {
 
 class TableConnection;
 
-class TableScreen final : public app::TableLink {
+class TableScreen final {
 public:
     static constexpr app::WindowRules kTableRules{.field = "tableWin", .closeOrder = 14, .role = app::WindowRole::TableScreen};
     static constexpr app::WindowRules kHandViewRules{.field = "joc", .closeOrder = 1, .role = app::WindowRole::HandView};
@@ -34,13 +34,6 @@ public:
     static constexpr app::WindowRules kTipRules{.field = "tipWin", .closeOrder = 11};
 
     TableScreen(app::WindowKit& kit, TableConnection& connection);
-
-    // app::TableLink.
-    void gotoTable(double table, const std::string& password, bool direct) override;
-    void stopReconnectInterval() override;
-    void buildTableCallbacks() override {}
-    void returnToLastTable() override;
-    void lastGameEndedFunc() override;
 
     app::WindowSlot<TableWindow> tableWin;
     app::WindowSlot<view::HandView> joc;
@@ -55,7 +48,8 @@ private:
     void openLeaveConfirmation();
 
     app::WindowKit& kit_;
-    TableConnection& connection_;
+    // The table's calls (the ready toggle, the buy-in) go through it.
+    [[maybe_unused]] TableConnection& connection_;
     std::weak_ptr<app::Notice2Window> confirmation_;
     // Back row 8: at a table, ask before leaving it.
     app::BackRowEntry askToLeave_;

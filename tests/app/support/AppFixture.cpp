@@ -2,7 +2,18 @@
 
 #include <stdexcept>
 
+#include "platform/display/TextField.h"
+#include "platform/render/TextLayout.h"
+
 namespace apptest {
+
+int unknownGlyphs(const platform::DisplayObject& node) {
+    int n = 0;
+    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
+        for (const auto& child : c->children()) n += unknownGlyphs(*child);
+    return n;
+}
 
 bool Probe::invoke(std::string_view name, const platform::Value& args) {
     if (name == "boom") throw std::runtime_error("boom");

@@ -115,6 +115,9 @@ struct RecordingTable : app::TableLink {
 // A window of a part that is not built yet, made with the scene's kit.
 inline std::shared_ptr<app::Window> plainWindow(app::WindowKit& kit) { return std::make_shared<app::Window>(kit); }
 
+// How many characters of the visible text fields below `node` found no glyph in the fonts.
+int unknownGlyphs(const platform::DisplayObject& node);
+
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture();
