@@ -3,7 +3,6 @@
 #include "app/Scene.h"
 #include "app/back/BackNavigation.h"
 #include "table/connection/TableConnection.h"
-#include "table/protocol/TableCalls.h"
 
 namespace table {
 
@@ -23,10 +22,7 @@ void BuyIn::addChipsWin() {
 
 void BuyIn::continueBuyIn(const std::string& amount) {
     const bool sent = connection_.connected();
-    if (sent) {
-        protocol::TableCall call = protocol::addChipsCall(amount, kit_.state().table.uid.toNumber());
-        connection_.call(call.name, std::nullopt, std::move(call.args));
-    }
+    if (sent) connection_.sendAddChips(amount);
     if (credits2_ > 0) {
         chipsWin_.remove();
     } else if (sent) {

@@ -78,7 +78,7 @@ void StartingWindow::startCount(double seconds) {
     left_ = seconds;
     setArrow(kCounting);
     std::weak_ptr<StartingWindow> weak = std::static_pointer_cast<StartingWindow>(self());
-    timer_.repeat(kTickMs, [weak] {
+    timer_.every(kTickMs, [weak] {
         if (auto me = weak.lock()) me->tick();
     });
 }

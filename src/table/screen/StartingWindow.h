@@ -11,7 +11,7 @@
 #include "app/windows/Window.h"
 #include "app/windows/WindowRules.h"
 #include "platform/display/TextField.h"
-#include "table/view/OwnedTimer.h"
+#include "table/connection/TimerSlot.h"
 
 namespace table {
 
@@ -40,7 +40,7 @@ private:
     void setArrow(int state);
     void tick();
 
-    view::OwnedTimer timer_;
+    TimerSlot timer_;
     int arrowState_ = 0;
     double left_ = 0;
 };

@@ -47,8 +47,7 @@ void TableChat::sendTXT(const std::string& text, bool typed) {
     const std::string message = protocol::firstCharacters(text, protocol::kChatSendCharacters);
     s.table.lastMessageSentTime = now;
     if (!connection_.connected()) return;
-    protocol::TableCall call = protocol::sendTXTCall(message, s.table.uid.toNumber(), s.identity.username);
-    connection_.call(call.name, std::nullopt, std::move(call.args));
+    connection_.sendTXT(message);
     if (typed && chat_.shown()) chat_->mesaj->setText("");
 }
 

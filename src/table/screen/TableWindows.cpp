@@ -7,7 +7,6 @@
 #include "app/notices/WinNotice.h"
 #include "platform/display/HtmlText.h"
 #include "table/connection/TableConnection.h"
-#include "table/protocol/TableCalls.h"
 #include "table/seats/BlockedNames.h"
 
 namespace table {
@@ -116,8 +115,7 @@ bool TableWindows::readyShown() const {
 
 // The label follows what the server reports in the next seat sync, not the tap.
 void TableWindows::rdyf() {
-    platform::Value params = platform::Value::object({{"p1", kit_.state().table.uid}, {"p2", readyShown() ? 0 : 1}});
-    ports_.connection.startCall(PacedCalls::kGataFunc, std::move(params));
+    ports_.connection.queueReady(!readyShown());
     kit_.state().table.originalTimeLimit = kOwnTurnSeconds;
     betting.originalTimeLimit = kOwnTurnSeconds;
 }
@@ -151,10 +149,8 @@ void TableWindows::faction(const std::string& act, double amount) {
 }
 
 bool TableWindows::sendCards(const protocol::CardRecord& first, const protocol::CardRecord& second) {
-    const auto& s = kit_.state();
-    if (!ports_.connection.connected() || s.table.gameStatus) return false;
-    protocol::TableCall call = protocol::sendCardsCall(first, second, ownUid(), s.identity.username);
-    ports_.connection.call(call.name, std::nullopt, std::move(call.args));
+    if (!ports_.connection.connected() || kit_.state().table.gameStatus) return false;
+    ports_.connection.sendCards(first, second);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "app/notices/NoticeParts.h"
 #include "app/windows/Window.h"
 #include "table/protocol/SharedSlots.h"
-#include "table/view/OwnedTimer.h"
+#include "table/connection/TimerSlot.h"
 
 namespace table {
 
@@ -34,7 +34,7 @@ private:
     void build() override;
     void goAway();
 
-    view::OwnedTimer timer_;
+    TimerSlot timer_;
 };
 
 }  // namespace table

@@ -48,7 +48,7 @@ void TimeBar::start(double seconds) {
     state_.emplace(seconds);
     tick();
     auto weak = weakOf(*this);
-    timer_.repeat(TurnTimeBar::kTickMs, [weak] {
+    timer_.every(TurnTimeBar::kTickMs, [weak] {
         if (auto me = weak.lock()) me->tick();
     });
 }
@@ -141,7 +141,7 @@ std::shared_ptr<EmoClip> EmoClip::create(app::WindowKit& kit, platform::TimerQue
     view::drawEmoticon(e->picture->graphics(), index, kSize);
     e->addChild(e->picture);
     auto weak = weakOf(*e);
-    e->timer_.repeat(EmoticonWobble::kTickMs, [weak, &kit] {
+    e->timer_.every(EmoticonWobble::kTickMs, [weak, &kit] {
         if (auto me = weak.lock()) me->tick(kit);
     });
     return e;

@@ -14,7 +14,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "table/seats/SeatOverlays.h"
-#include "table/view/OwnedTimer.h"
+#include "table/connection/TimerSlot.h"
 
 namespace app {
 class WindowKit;
@@ -30,13 +30,13 @@ public:
         timer_.stop();
         removeFromParent();
     }
-    bool running() const { return timer_.running(); }
+    bool running() const { return timer_.armed(); }
 
 protected:
     // The overlay goes by itself after `ms` (removed, or slid away through the kit).
     void removeAfter(double ms);
     void slideAwayAfter(app::WindowKit& kit, double ms);
-    view::OwnedTimer timer_;
+    TimerSlot timer_;
 };
 
 class TimeBar : public SeatOverlay {

@@ -120,7 +120,7 @@ void SeatPanel::loaded(const platform::PictureResult& result) {
     imageHolder->setAlpha(kFadeStart);
     fadeStep();
     std::weak_ptr<SeatPanel> weak = std::static_pointer_cast<SeatPanel>(self());
-    fade_.repeat(kFadeStepMs, [weak] {
+    fade_.every(kFadeStepMs, [weak] {
         if (auto me = weak.lock()) me->fadeStep();
     });
 }

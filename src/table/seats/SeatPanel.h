@@ -15,7 +15,7 @@
 #include "platform/pictures/PictureLoader.h"
 #include "table/seats/PictureFit.h"
 #include "table/seats/SeatOverlayViews.h"
-#include "table/view/OwnedTimer.h"
+#include "table/connection/TimerSlot.h"
 
 namespace app {
 class WindowKit;
@@ -84,7 +84,7 @@ private:
     platform::PictureLoader::Ticket ticket_ = 0;
     platform::SpritePtr box_;  // the container the picture loads into
     platform::BitmapPtr bitmap_;
-    view::OwnedTimer guard_, fade_;
+    TimerSlot guard_, fade_;
 };
 using SeatPanelPtr = std::shared_ptr<SeatPanel>;
 

@@ -19,7 +19,7 @@
 #include "table/seats/SeatPictures.h"
 #include "table/screen/TableWindow.h"
 #include "table/view/HandView.h"
-#include "table/view/OwnedTimer.h"
+#include "table/connection/TimerSlot.h"
 
 namespace table::seats {
 
@@ -47,7 +47,7 @@ public:
 
     // The jackpot as last synced (for its information popup).
     const protocol::JackpotState& jackpot() const { return jackpot_; }
-    bool fillPending() const { return intervalUpdate_.running(); }
+    bool fillPending() const { return intervalUpdate_.armed(); }
 
 private:
     void readOwnSlot(const protocol::SeatSlot& slot);
@@ -65,7 +65,7 @@ private:
     platform::Value users_ = platform::Value::object();
     protocol::SeatSlots slots_;
     protocol::JackpotState jackpot_;
-    view::OwnedTimer frame_, intervalUpdate_;
+    TimerSlot frame_, intervalUpdate_;
 };
 
 }  // namespace table::seats

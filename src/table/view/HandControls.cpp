@@ -133,7 +133,7 @@ void BetBarWindow::build() {
     nobut->addEventListener(events::kMouseDown, [this](platform::Event&) {
         const bool left = mouseX() < but->x();
         if (handlers_.pressTrack) handlers_.pressTrack(left);
-        repeat_.repeat(static_cast<std::int64_t>(BetBar::kTrackRepeatMs), [this, left] {
+        repeat_.every(static_cast<std::int64_t>(BetBar::kTrackRepeatMs), [this, left] {
             if (handlers_.pressTrack) handlers_.pressTrack(left);
         });
         listenForRelease();

@@ -14,7 +14,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "table/view/ActionButtons.h"
-#include "table/view/OwnedTimer.h"
+#include "table/connection/TimerSlot.h"
 
 namespace table::view {
 
@@ -65,7 +65,7 @@ private:
     void released();
 
     Handlers handlers_;
-    OwnedTimer repeat_;
+    TimerSlot repeat_;
     double grab_ = 0;
     bool dragging_ = false;
     platform::ListenerId frame_ = 0, release_ = 0;

@@ -242,7 +242,7 @@ void HandView::removePots() {
 void HandView::addPotDelayed(double delay, int spot, double amount, int level, bool removal, bool fromPot) {
     potDelayed.add({delay, spot, amount, level, removal, fromPot});
     std::weak_ptr<HandView> weak = std::static_pointer_cast<HandView>(self());
-    payout_.repeat(static_cast<std::int64_t>(PayoutQueue::kTickMs), [weak] {
+    payout_.every(static_cast<std::int64_t>(PayoutQueue::kTickMs), [weak] {
         if (auto me = weak.lock()) me->payoutTick();
     });
 }

@@ -19,7 +19,7 @@
 #include "table/view/BettingState.h"
 #include "table/view/CardView.h"
 #include "table/view/HandControls.h"
-#include "table/view/OwnedTimer.h"
+#include "table/connection/TimerSlot.h"
 #include "table/view/PayoutQueue.h"
 
 namespace table::view {
@@ -80,7 +80,7 @@ public:
     ActionButtons buttons;
     platform::TextFieldPtr notice;
 
-    bool payoutRunning() const { return payout_.running(); }
+    bool payoutRunning() const { return payout_.armed(); }
 
 private:
     HandView(app::WindowKit& kit, HandViewHost& host, BettingState& betting, double& potBet);
@@ -97,7 +97,7 @@ private:
     HandViewHost& host_;
     BettingState& betting_;
     double& potBet_;
-    OwnedTimer payout_, noticeTimer_;
+    TimerSlot payout_, noticeTimer_;
 };
 
 }  // namespace table::view
