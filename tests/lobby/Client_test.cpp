@@ -24,6 +24,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/tutorial/Tutorial.h"
 #include "lobby/wheel/WheelScreen.h"
+#include "table/screen/TableWindows.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/device/FakeDeviceServices.h"
@@ -221,7 +222,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
         if (c.open.details) open(client->tournaments().tDetails);
         if (c.open.card) open(client->people().playerInfo);
-        if (c.open.table) open(client->tableScreen().tableWin);
+        if (c.open.table) client->tableWindows().openTableScreen(false);
         if (c.open.people) open(client->people().prieteniWin);
         if (c.open.blocked) open(client->profile().infoWin);
         EXPECT_EQ(app::uExitFrame(scene()), c.rank);

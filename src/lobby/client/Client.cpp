@@ -19,7 +19,7 @@
 #include "services/startup/StartupFlow.h"
 #include "table/connection/TableConnection.h"
 #include "table/screen/TableScreen.h"
-#include "table/session/TableScreensStandIn.h"
+#include "table/screen/TableWindows.h"
 #include "table/session/TableSession.h"
 #include "table/tournament/TournamentConnection.h"
 
@@ -58,6 +58,7 @@ void Client::poll() {
     platform_.tunnel.poll();
     platform_.device.poll();
     if (auto* files = platform_.sounds.files) files->poll();
+    pictures_->poll();
     online_->poll();
     for (auto* c : {static_cast<app::RtmpConnection*>(lobbyConnection_.get()),
                     static_cast<app::RtmpConnection*>(tableConnection_.get()),
@@ -96,14 +97,18 @@ void Client::makeScreens() {
     online_->link(*menu_, *wheel_);
 }
 
-// The table's connections with what they ask of the windows and of the lobby. The table's
-// windows answer through a stand-in until they are built, the rooms window through its slot.
+// The table's connections with what they ask of the windows and of the lobby: the table's
+// windows answer them and hear the server's screen callbacks and the seat and jackpot syncs;
+// the rooms window answers through its slot.
 void Client::makeTable() {
-    tableScreens_ = std::make_unique<table::TableScreensStandIn>(scene().kit(), *tableScreen_);
+    pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
+    tableWindows_ = std::make_unique<table::TableWindows>(
+        scene().kit(), *tableScreen_, table::TableWindows::Ports{*tableConnection_, playerCards_, pictures_.get()});
+    tableEvents_.add(*tableWindows_);
     tableLobby_ = std::make_unique<TableLobbyPort>(
         LobbyScreens{*rooms_, *people_, *tournaments_, *profile_, online_->shop(), *menu_});
-    tableConnection_->wire(*tableScreens_, *tableLobby_, tableEvents_, *tournamentConnection_);
-    tournamentConnection_->wire(*tableConnection_, *tableScreens_, *tableLobby_);
+    tableConnection_->wire(*tableWindows_, *tableLobby_, tableEvents_, *tournamentConnection_);
+    tournamentConnection_->wire(*tableConnection_, *tableWindows_, *tableLobby_);
     tableSession_ = std::make_unique<table::TableSession>(scene(), *tableConnection_);
 }
 

@@ -14,9 +14,11 @@
 #include "platform/Runtime.h"
 #include "platform/net/Gateway.h"
 #include "platform/net/HttpClient.h"
+#include "platform/pictures/PictureLoader.h"
 #include "platform/standins/AdMediation.h"
 #include "platform/standins/Billing.h"
 #include "platform/standins/PushProvider.h"
+#include "table/screen/PlayerCardPort.h"
 #include "table/session/TableEvents.h"
 
 namespace app {
@@ -34,8 +36,8 @@ class StartupFlow;
 namespace table {
 class TableConnection;
 class TableScreen;
-class TableScreensStandIn;
 class TableSession;
+class TableWindows;
 class TournamentConnection;
 }  // namespace table
 
@@ -89,6 +91,7 @@ public:
     table::TableScreen& tableScreen() { return *tableScreen_; }
     table::TournamentConnection& tournamentConnection() { return *tournamentConnection_; }
     table::TableSession& tableSession() { return *tableSession_; }
+    table::TableWindows& tableWindows() { return *tableWindows_; }
     // The listeners of the table's server calls and shared objects, in the order they run.
     table::TableEventFanout& tableEvents() { return tableEvents_; }
     RoomsLobby& rooms() { return *rooms_; }
@@ -109,13 +112,16 @@ private:
     void poll();
 
     ClientPlatform platform_;
+    // Before the root: the seat panels it holds cancel their loads when they go.
+    std::unique_ptr<platform::HttpPictureLoader> pictures_;
     std::shared_ptr<app::AppRoot> root_;
     std::unique_ptr<services::OnlineServices> online_;
     std::shared_ptr<LobbyConnection> lobbyConnection_;
     std::shared_ptr<table::TableConnection> tableConnection_;
     std::shared_ptr<table::TournamentConnection> tournamentConnection_;
     std::unique_ptr<table::TableScreen> tableScreen_;
-    std::unique_ptr<table::TableScreensStandIn> tableScreens_;
+    table::PlayerCardStandIn playerCards_;
+    std::unique_ptr<table::TableWindows> tableWindows_;
     std::unique_ptr<TableLobbyPort> tableLobby_;
     std::unique_ptr<table::TableSession> tableSession_;
     table::TableEventFanout tableEvents_;
