@@ -190,7 +190,10 @@ void Scene::animateWindow(const platform::DisplayObjectPtr& window) {
 }
 
 void Scene::animateWindowGone(const platform::DisplayObjectPtr& window) {
-    if (window) windowAnimator().animateWindowGone(window);
+    if (!window) return;
+    // A slide-out wins over a slide-in still running: the two would pull the window both ways.
+    tweens().stop(*window);
+    windowAnimator().animateWindowGone(window);
 }
 
 void Scene::raiseExitButton() {

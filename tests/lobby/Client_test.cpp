@@ -267,7 +267,17 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
     };
     auto& t = client->tableScreen();
     auto& a = client->account();
-    for (auto* slot : {&t.joc, &t.chat, &t.chipsWin, &t.startingWin, &t.tipWin, &t.tableWin}) stand(*slot);
+    // The table's windows, opened as the table opens them.
+    auto& tw = client->tableWindows();
+    tw.openTableScreen(false);
+    tw.newHandView();
+    tw.chatf();
+    tw.addChipsWin();
+    tw.addStartingWin("first", "second");
+    tw.addTipWin();
+    for (const app::WindowSlotBase* slot : std::initializer_list<const app::WindowSlotBase*>{
+             &t.joc, &t.chat, &t.chipsWin, &t.startingWin, &t.tipWin, &t.tableWin})
+        watch(*slot);
     stand(client->trophies().trophyROOM);
     stand(a.emailWIN);
     stand(a.setariCont);
@@ -306,10 +316,16 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
 
     scene().windows.table.cleanWindows();
     noteWatched();
+    steps(2000);  // the chat's own close slides it out
+    noteWatched();
     std::vector<std::string> declared;
     for (const auto* slot : scene().windows.table.closeOrder()) declared.emplace_back(slot->rules().field);
     ASSERT_EQ(declared.size(), 23u);
-    EXPECT_EQ(gone, declared);
+    // Every window leaves in the declared order, but the chat, which leaves once its slide is over.
+    auto expected = declared;
+    std::erase(expected, "chat");
+    expected.emplace_back("chat");
+    EXPECT_EQ(gone, expected);
     for (const auto* slot : scene().windows.table.closeOrder()) {
         EXPECT_FALSE(slot->shown()) << slot->rules().field;
         EXPECT_EQ(static_cast<bool>(*slot), slot->rules().closeBy == app::CloseBy::OwnCloseKeepsField)
@@ -348,7 +364,8 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
         SCOPED_TRACE("row 7: the table goes for the people window it was opened from");
         auto window = open(people.prieteniWin);
         window->setVisible(false);
-        open(client->tableScreen().tableWin);
+        client->tableWindows().openTableScreen(false);
+        client->tableWindows().showTableScreen(false);
         EXPECT_EQ(app::uExitFrame(scene()), 7);
         EXPECT_FALSE(client->tableScreen().tableWin.shown());
         EXPECT_TRUE(window->visible());

@@ -82,6 +82,14 @@ TEST_F(TableWindowTest, TheChatButtonOpensThenClosesTheChat) {
     tableWin().chat_but->press();
     frames(40);
     EXPECT_FALSE(screen->chat.shown());
+
+    // A second press while the chat still slides in sends it away all the same.
+    tableWin().chat_but->press();
+    frames(2);
+    ASSERT_TRUE(screen->chat.shown());
+    tableWin().chat_but->press();
+    frames(40);
+    EXPECT_FALSE(screen->chat.shown());
 }
 
 TEST_F(TableWindowTest, ATapOnAnOccupiedSeatOpensThePlayerCard) {
