@@ -34,10 +34,11 @@ bool protect(Scene& scene, const std::string& password) {
 
 void loadPassword(Scene& scene, Value& data) {
     auto& credentials = scene.env().credentials;
-    auto stored = credentials.load(Scene::kPasswordName);
-    bool isProtected = stored.ok() && !stored.secret.empty();
-    if (isProtected) scene.identity.pass2 = stored.secret;
-    else if (stored.status == platform::CredentialResult::Status::Failed)
+    // The identity pair, or a password an earlier version kept alone.
+    auto stored = credentials.loadIdentity();
+    bool isProtected = stored.ok() && !stored.identity.password.empty();
+    if (isProtected) scene.identity.pass2 = stored.identity.password;
+    else if (stored.status == platform::IdentityResult::Status::Failed)
         platform::log::warning("app", "protected storage not readable: " + stored.error);
 
     const Value& plain = data["pass2"];

@@ -202,8 +202,8 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
             if (c.open.menuNotice) menu.firstwin->showNotice(app::MenuNoticeUse::RatePrompt);
         }
         if (c.open.settingsCover) {
-            auto page = open(client->account().setariCont);
-            page->over = std::make_shared<platform::Sprite>();
+            client->account().addSetariCont();
+            client->account().setariCont->over->setVisible(true);
         }
         if (c.open.wheel) open(client->wheel().roataWin);
         if (c.open.tutorial) open(client->tutorial().demowin);

@@ -51,28 +51,33 @@ TEST_F(StartupTest, FirstLaunchSignsInFirstThenSendsAGuestRequestWithEveryField)
     EXPECT_EQ(f["joc"], "poker");
     EXPECT_EQ(f["version"], "144");
     EXPECT_EQ(online.infoReclamaInits, 1);
-    EXPECT_EQ(credentials.entries().at("pass2"), f["parola"]) << "the password is stored at once";
+    EXPECT_EQ(credentials.loadIdentity().identity, (platform::Identity{f["cod"], f["parola"]}))
+        << "the password is stored at once, beside its name";
     EXPECT_FALSE(shO->data.has("uname2")) << "the name waits for a reply with parola";
     EXPECT_EQ(shO->data["limba2"].toText(), "en");
     EXPECT_EQ(shO->data["jocuri"].toNumber(), 1);
 }
 
-TEST_F(StartupTest, AReplyWithoutParolaGivesANewGuestAndLaterRequestsSendNoLog) {
+// The guest's identity is in the protected storage from its first request on: a later request
+// signs in with it rather than making a guest that would have to overwrite it.
+TEST_F(StartupTest, AReplyWithoutParolaKeepsTheGuestsIdentityAndLaterRequestsSendNoLog) {
     shO->data.set("infoReclama", "#init@1");
     launchAndAnswer(goodReply());
-    std::string first = requestFields(0)["cod"];
+    auto first = requestFields(0);
+    EXPECT_FALSE(shO->data.has("uname2"));
     flow->mobilInit();
     scene.frame();
     auto second = lastRequest();
-    EXPECT_NE(second["cod"], first);
-    EXPECT_EQ(second["userNou"], "1");
+    EXPECT_EQ(second["cod"], first["cod"]);
+    EXPECT_EQ(second["parola"], first["parola"]);
+    EXPECT_EQ(second["userNou"], "0");
     EXPECT_EQ(second["infoReclama"], "");
 }
 
 TEST_F(StartupTest, AReplyWithParolaKeepsTheIdentityForTheNextRequest) {
     launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
     EXPECT_EQ(shO->data["uname2"].toText(), "play1a2b3c4d");
-    EXPECT_EQ(credentials.entries().at("pass2"), "9z8y7x6w");
+    EXPECT_EQ(credentials.loadIdentity().identity, (platform::Identity{"play1a2b3c4d", "9z8y7x6w"}));
     flow->mobilInit();
     scene.frame();
     auto next = lastRequest();

@@ -25,8 +25,11 @@ class Scene;
 
 namespace services {
 class AccountWindows;
+class CallQueue;
 class OnlineServices;
+class PeopleLists;
 class SceneStartupPort;
+class SocialLogin;
 class StartupFlow;
 }  // namespace services
 
@@ -87,12 +90,16 @@ public:
     WheelScreen& wheel() { return *wheel_; }
     Tutorial& tutorial() { return *tutorial_; }
     services::AccountWindows& account() { return *account_; }
+    services::CallQueue& callQueue() { return *callQueue_; }
+    services::PeopleLists& peopleLists() { return *peopleLists_; }
+    services::SocialLogin& socialLogin() { return *social_; }
 
 private:
     friend std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
     void makeConnections();
     void makeScreens();
     void makeStartup();
+    void makeRemoteServices();
     void poll();
 
     ClientPlatform platform_;
@@ -110,6 +117,9 @@ private:
     std::unique_ptr<WheelScreen> wheel_;
     std::unique_ptr<Tutorial> tutorial_;
     std::unique_ptr<services::AccountWindows> account_;
+    std::unique_ptr<services::CallQueue> callQueue_;
+    std::unique_ptr<services::PeopleLists> peopleLists_;
+    std::shared_ptr<services::SocialLogin> social_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<platform::Gateway> gateway_;
     std::unique_ptr<services::SceneStartupPort> startupPort_;

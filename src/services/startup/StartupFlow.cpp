@@ -179,17 +179,45 @@ void StartupFlow::flush() {
     if (!result) platform::log::warning(kLog, "store flush failed: " + result.error);
 }
 
-void StartupFlow::savePassword() {
-    platform::log::registerSecret(s_.identity.pass2);
-    auto saved = platform_.credentials.save("pass2", s_.identity.pass2);
+// The pair in the protected storage follows the account this device signs in as: it is
+// stored when none is, or replaced when the stored one is that account's (`signedInAs`, the
+// name the request signed in with; a password an earlier version kept alone counts as it).
+// Another account's pair, which only a log-in or a deletion of the account screens replaces,
+// is kept.
+void StartupFlow::savePassword(const std::string& signedInAs) {
+    const auto& id = s_.identity;
+    platform::log::registerSecret(id.pass2);
+    auto stored = platform_.credentials.loadIdentity();
+    if (stored.status == platform::IdentityResult::Status::Failed) {
+        platform::log::warning(kLog, "the password could not be stored: " + stored.error);
+        return;
+    }
+    if (stored.ok() && !stored.identity.username.empty() && stored.identity.username != signedInAs) {
+        platform::log::warning(kLog, "another account's identity is stored; it is kept");
+        return;
+    }
+    auto saved = platform_.credentials.saveIdentity({id.username, id.pass2}, platform::IdentitySave::ReplaceOnPurpose);
     if (!saved.ok()) platform::log::warning(kLog, "the password could not be stored: " + saved.error);
 }
 
-// A stored name signs in with the protected password; without one a new guest is made, its
+// The stored identity signs in: the pair of the protected storage (which also brings the
+// account back when the local store lost its name; a new guest would have to overwrite it),
+// else the stored name with the password kept alone. Without either a new guest is made, its
 // password stored at once and its name only once a reply confirms it.
 bool StartupFlow::takeIdentityFromStore(const Value& data, bool& userNou) {
     auto& id = s_.identity;
     userNou = false;
+    auto stored = platform_.credentials.loadIdentity();
+    if (stored.status == platform::IdentityResult::Status::Failed)
+        platform::log::warning(kLog, "the password could not be read: " + stored.error);
+    const std::string& pairName = stored.identity.username;
+    if (stored.ok() && !pairName.empty()) {
+        if (data.has("uname2") && data["uname2"].toText() != pairName)
+            platform::log::warning(kLog, "the stored name differs from the protected identity; the identity signs in");
+        id.username = pairName;
+        id.pass2 = stored.identity.password;
+        return true;
+    }
     if (!data.has("uname2")) {
         auto name = genereazaUname(false, platform_.random);
         auto password = genereazaUname(true, platform_.random);
@@ -200,18 +228,12 @@ bool StartupFlow::takeIdentityFromStore(const Value& data, bool& userNou) {
         }
         id.username = *name;
         id.pass2 = *password;
-        savePassword();
+        savePassword(id.username);
         userNou = true;
         return true;
     }
     id.username = data["uname2"].toText();
-    auto loaded = platform_.credentials.load("pass2");
-    if (loaded.ok()) {
-        id.pass2 = loaded.secret;
-        platform::log::registerSecret(id.pass2);
-    } else if (!loaded.notFound()) {
-        platform::log::warning(kLog, "the password could not be read: " + loaded.error);
-    }
+    if (stored.ok()) id.pass2 = stored.identity.password;
     return true;
 }
 
@@ -425,10 +447,11 @@ bool StartupFlow::takeTexts(const Value& dt) {
 // key of this run, the e-mail address, the trophy stamp, the picture and the social keys.
 void StartupFlow::takeIdentity(const Value& dt) {
     auto& id = s_.identity;
+    const std::string signedInAs = id.username;
     id.username = dt.text("username");
     if (dt.has("parola") && !dt.text("parola").empty()) {
         id.pass2 = dt.text("parola");
-        savePassword();
+        savePassword(signedInAs);
         storeKey("uname2", id.username);
         flush();
     }

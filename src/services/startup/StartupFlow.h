@@ -102,7 +102,7 @@ private:
     void keepReply(const platform::Value& record);
     void storeKey(const std::string& key, platform::Value value);
     void flush();
-    void savePassword();
+    void savePassword(const std::string& signedInAs);
 
     app::SceneState& s_;
     app::StartActionState& start_;
