@@ -23,6 +23,9 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+// A text of the answer; "" when it is absent.
+std::string field(const Value& dt, std::string_view key) { return dt[key].isNone() ? std::string() : dt.text(key); }
+
 // The host (with its port) of an https address; "" for anything else.
 std::string httpsHost(const std::string& location) {
     if (location.rfind(kHttps, 0) != 0) return {};
@@ -205,18 +208,18 @@ void SocialLogin::completeHadlerFFrame(const Value& record) {
 // data of it reloads into the profile page. An answer without the account's name changes
 // nothing; one without a password keeps the stored one.
 void SocialLogin::takeAccount(const Value& dt) {
-    if (dt.text("username").empty()) {
+    if (field(dt, "username").empty()) {
         platform::log::warning(kLog, "a login answer without its user name was ignored");
         return;
     }
     auto& id = scene_.identity;
-    id.username = dt.text("username");
-    id.thumb = dt.text("thumb");
+    id.username = field(dt, "username");
+    id.thumb = field(dt, "thumb");
     id.useru = dt["userid"];
     id.isVip = dt["premium"].looseEquals(Value(1));
     if (scene_.shO) scene_.shO->data.set("uname2", id.username);
-    if (!dt.text("parola").empty()) {
-        id.pass2 = dt.text("parola");
+    if (const std::string parola = field(dt, "parola"); !parola.empty()) {
+        id.pass2 = parola;
         platform::log::registerSecret(id.pass2);
     }
     auto saved = scene_.env().credentials.saveIdentity({id.username, id.pass2}, platform::IdentitySave::ReplaceOnPurpose);

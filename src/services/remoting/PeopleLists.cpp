@@ -66,7 +66,8 @@ void PeopleLists::completeHandlerFFriends2(const Value& list) {
     kit_.hideLoading();
     s.lists.prieteni = list;
     Value friends = Value::object();
-    for (const Value& entry : list.arrayRef()) friends.set(entry.text("username"), 1);
+    for (const Value& entry : list.arrayRef())
+        if (!entry["username"].isNone()) friends.set(entry.text("username"), 1);
     s.lists.prieteniArray = friends;
     if (s.navigation.NEXT_STEP == "prieteni") people_->initPrieteni(s.lists.prieteni);
 }
