@@ -200,7 +200,7 @@ void Lead::gogoFace() {
 }
 
 void Lead::closeSocialLoginView() {
-    if (social_) social_->disposed();
+    if (social_) social_->closeByBack();
 }
 
 void Lead::hideBanner() {

@@ -81,7 +81,7 @@ public:
     // keeps no state across a move to the background, so there is nothing to pass on.
     void activated() override {}
     void deactivated() override {}
-    // The social-login web view: opened, closed, and closed when one is open.
+    // The social-login web view: opened, closed by the back key, and closed when one is open.
     void useSocialLogin(std::shared_ptr<SocialLogin> social) { social_ = std::move(social); }
     void gogoFace() override;
     void closeSocialLoginView() override;

@@ -164,6 +164,12 @@ void SocialLogin::disposed() {
     if (auto lll = backdrop_.lock()) lll->setVisible(false);
 }
 
+void SocialLogin::closeByBack() {
+    if (!webViewOpened) return;
+    disposed();
+    scene_.hideLoading();
+}
+
 // --- the login request --------------------------------------------------------------------
 
 void SocialLogin::flogin(const std::string& code, double clientId) {

@@ -69,6 +69,8 @@ public:
     void sdaa();
     void onError(const std::string& location);
     void disposed();
+    // The back key: an open view closes, and the loading overlay it showed goes with it.
+    void closeByBack();
     // The login request and its reply.
     void flogin(const std::string& code, double clientId);
     void floginFrame(const platform::Value& record);

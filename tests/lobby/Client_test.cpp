@@ -10,6 +10,7 @@
 #include "app/AppRoot.h"
 #include "app/Scene.h"
 #include "app/back/BackNavigation.h"
+#include "app/windows/LoadingOverlay.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
@@ -26,6 +27,7 @@
 #include "platform/standins/FakeBilling.h"
 #include "platform/standins/FakePushProvider.h"
 #include "platform/standins/Vibrator.h"
+#include "services/SocialLogin.h"
 #include "services/account/AccountWindows.h"
 #include "services/startup/StartupFlow.h"
 #include "table/screen/TableScreen.h"
@@ -214,6 +216,24 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
         if (c.open.blocked) open(client->profile().infoWin);
         EXPECT_EQ(app::uExitFrame(scene()), c.rank);
     }
+}
+
+// The settings page's social-login button reaches the web view through the advert object;
+// the back button closes the view, then the cover, as one layer each.
+TEST_F(ClientTest, TheSocialLoginViewOpensFromTheSettingsPageAndTheBackButtonClosesIt) {
+    steps(200);
+    client->account().addSetariCont();
+    client->account().setariCont->bFacef();
+    auto& social = client->socialLogin();
+    ASSERT_TRUE(social.webViewOpened);
+    ASSERT_FALSE(http.sent().empty());
+    EXPECT_EQ(http.sent().back().url.rfind("https://", 0), 0u) << "the login page is an https address";
+    EXPECT_EQ(app::uExitFrame(scene()), 1) << "the cover goes with the view";
+    EXPECT_FALSE(social.webViewOpened);
+    steps(100);
+    EXPECT_FALSE(scene().loading().shown()) << "nothing is left loading";
+    EXPECT_FALSE(client->account().setariCont->over->visible());
+    EXPECT_TRUE(client->account().setariCont.shown());
 }
 
 }  // namespace
