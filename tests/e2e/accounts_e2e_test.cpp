@@ -79,10 +79,11 @@ TEST_F(AccountsE2ETest, ANewUserNameReloadsIntoTheProfilePageUnderTheNewName) {
     auto call = nextRemoting("schimbaNume");
     ASSERT_TRUE(call) << peerOutput();
     EXPECT_EQ((*call)["args"][0].text("email"), "Ana Nou7.x");
+    ASSERT_TRUE(runUntil([&] { return scene().navigation.pageIsWating == "profil"; }, 10s))
+        << "the success reloads for the profile page";
     auto request = nextStartup();
     ASSERT_TRUE(request) << peerOutput();
     EXPECT_EQ(request->text("cod"), "Ana Nou7.x") << "the reload signs in under the new name";
-    EXPECT_EQ(scene().navigation.pageIsWating, "profil");
     ASSERT_TRUE(runUntil([&] { return scene().navigation.pageIsWating.empty(); }, 15s)) << "the reply opens the profile page";
     EXPECT_EQ(scene().identity.username, "Ana Nou7.x");
     EXPECT_FALSE(account().emailWIN.shown()) << "the reload closed the windows";

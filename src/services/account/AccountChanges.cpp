@@ -97,37 +97,30 @@ void AccountChanges::message(const Sent& sent, int text) {
 // Any reply brings the address back with the reloaded data.
 void AccountChanges::completeHandlerEmail(const Value&) { reloadIntoProfile(); }
 
-void AccountChanges::completeHandlerSchimbaNume(const Value& reply, const Sent& sent) {
+double AccountChanges::answered(const Value& reply, const Sent& sent, std::initializer_list<CodeText> failures) {
     kit_.hideLoading();
     const double code = codeOf(reply);
-    if (code == 0 || code == 2) message(sent, 330);
-    else if (code == 1) message(sent, 171);
-    else if (code == 3) message(sent, 329);
-    else if (code == 5) message(sent, 20);
-    else if (code == 4 && openDialog(sent)) renamed(sent.first);
+    for (const auto& failure : failures)
+        if (code == failure.code) message(sent, failure.text);
+    return code;
+}
+
+void AccountChanges::completeHandlerSchimbaNume(const Value& reply, const Sent& sent) {
+    if (answered(reply, sent, {{0, 330}, {2, 330}, {1, 171}, {3, 329}, {5, 20}}) == 4 && openDialog(sent))
+        identityChanged(sent.first, std::nullopt);
 }
 
 void AccountChanges::completeHandlerParola(const Value& reply, const Sent& sent) {
-    kit_.hideLoading();
-    const double code = codeOf(reply);
-    if (code == 0 || code == 2) message(sent, 324);
-    else if (code == 1) message(sent, 171);
-    else if (code == 3) message(sent, 329);
-    else if (code == 4 && openDialog(sent)) passwordChanged(sent.second);
+    if (answered(reply, sent, {{0, 324}, {2, 324}, {1, 171}, {3, 329}}) == 4 && openDialog(sent))
+        identityChanged(std::nullopt, sent.second);
 }
 
 void AccountChanges::completeHandlerDelete(const Value& reply, const Sent& sent) {
-    kit_.hideLoading();
-    const double code = codeOf(reply);
-    if (code == 0 || code == 2) message(sent, 74);
-    else if (code == 1) deleted(sent);
+    if (answered(reply, sent, {{0, 74}, {2, 74}}) == 1) deleted(sent);
 }
 
 void AccountChanges::completeHandlerLogin(const Value& reply, const Sent& sent) {
-    kit_.hideLoading();
-    const double code = codeOf(reply);
-    if (code == 0 || code == 2) message(sent, 74);
-    else if (code == 1 && openDialog(sent)) loggedIn(sent.first, sent.second);
+    if (answered(reply, sent, {{0, 74}, {2, 74}}) == 1 && openDialog(sent)) identityChanged(sent.first, sent.second);
 }
 
 void AccountChanges::completeHandlerchangeMsgFromAll(const Value& reply) {
@@ -140,37 +133,22 @@ void AccountChanges::completeHandlerchangeMsgFromAll(const Value& reply) {
 
 // --- what a success changes ---------------------------------------------------------------
 
-// The values stored are those the server accepted, not what the inputs hold by now.
-void AccountChanges::renamed(const std::string& username) {
-    auto& s = kit_.state();
-    s.identity.username = username;
-    storeKey("unamechange", 1);
-    storeKey("uname2", username);
-    keepIdentity();
-    kit_.scene().flushStore();
-    reloadIntoProfile();
-}
-
-void AccountChanges::passwordChanged(const std::string& password) {
+// The values stored are those the server accepted, not what the inputs hold by now. A new
+// password (of this account or another one) leaves the balances to the reply of the reload.
+void AccountChanges::identityChanged(const std::optional<std::string>& username,
+                                     const std::optional<std::string>& password) {
     auto& s = kit_.state();
     storeKey("unamechange", 1);
-    s.identity.pass2 = password;
+    if (username) {
+        s.identity.username = *username;
+        storeKey("uname2", *username);
+    }
+    if (password) {
+        s.identity.pass2 = *password;
+        s.balances.credits = 0;
+        s.balances.creditsazi = 0;
+    }
     keepIdentity();
-    s.balances.credits = 0;
-    s.balances.creditsazi = 0;
-    kit_.scene().flushStore();
-    reloadIntoProfile();
-}
-
-void AccountChanges::loggedIn(const std::string& username, const std::string& password) {
-    auto& s = kit_.state();
-    storeKey("unamechange", 1);
-    s.identity.username = username;
-    storeKey("uname2", username);
-    s.identity.pass2 = password;
-    keepIdentity();
-    s.balances.credits = 0;
-    s.balances.creditsazi = 0;
     kit_.scene().flushStore();
     reloadIntoProfile();
 }

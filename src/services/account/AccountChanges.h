@@ -9,7 +9,9 @@
 // reloads on any reply.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Value.h"
@@ -60,11 +62,16 @@ private:
     // The dialog that made the call, while it is shown.
     std::shared_ptr<AccountDialog> openDialog(const Sent& sent) const;
     void message(const Sent& sent, int text);
+    // A reply code and the text each failure code shows.
+    struct CodeText {
+        double code;
+        int text;
+    };
+    // Hides the overlay, writes the message of a failure code; the reply's code (NaN: none).
+    double answered(const platform::Value& reply, const Sent& sent, std::initializer_list<CodeText> failures);
 
-    // The successes: the name, the password, or both of another account.
-    void renamed(const std::string& username);
-    void passwordChanged(const std::string& password);
-    void loggedIn(const std::string& username, const std::string& password);
+    // The successes: a new name, a new password, or both of another account.
+    void identityChanged(const std::optional<std::string>& username, const std::optional<std::string>& password);
     void deleted(const Sent& sent);
     void keepIdentity();
     void forgetIdentity();

@@ -1,9 +1,8 @@
 #include "services/account/AccountDialog.h"
 
+#include "app/notices/NoticeParts.h"
 #include "app/textinput/TextDisplay.h"
-#include "app/ui/Blocker.h"
 #include "app/ui/Label.h"
-#include "app/ui/Panel.h"
 #include "app/ui/Theme.h"
 #include "app/windows/WindowKit.h"
 #include "services/account/AccountChanges.h"
@@ -29,13 +28,9 @@ std::shared_ptr<AccountDialog> AccountDialog::create(app::WindowKit& kit, Accoun
 
 void AccountDialog::build() {
     setName("emailWIN");
-    back = app::ui::makeBlocker(kDesignWidth, kDesignHeight, app::ui::theme::kBlockerAlpha);
-    back->setName("back");
+    back = app::notices::makeBack();
     addChild(back);
-    auto panel = app::ui::makePanel(kPanelW, kPanelH);
-    panel->setName("panel");
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    app::notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
 
     const double left = kPanelX + kMargin;
     txt1 = app::ui::makeHtmlLabel("", kInnerW, 64, {.size = 20, .bold = true, .align = platform::TextAlign::Center});
@@ -60,8 +55,7 @@ void AccountDialog::build() {
     but->labelField()->setName("txt");
     but->setPosition(kPanelX + (kPanelW - kButtonW) / 2, kPanelY + kPanelH - kButtonH - 36);
     addChild(but);
-    xbut = app::ui::CloseButton::create([this] { kill(); });
-    xbut->setName("xbut");
+    xbut = app::notices::makeCloseButton("xbut", [this] { kill(); });
     xbut->setPosition(kPanelX + kPanelW - app::ui::theme::kCloseSize - 12, kPanelY + 12);
     addChild(xbut);
 }
@@ -161,7 +155,7 @@ void AccountDialog::deleteAccount() {
 }
 
 void AccountDialog::reArrangeItems(const app::ScreenOffsets& fit) {
-    app::stretchBackground(*back, fit, 0, 0, kDesignWidth, kDesignHeight);
+    app::notices::stretchBack(*back, fit);
 }
 
 }  // namespace services

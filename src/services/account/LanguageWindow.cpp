@@ -1,9 +1,8 @@
 #include "services/account/LanguageWindow.h"
 
 #include "app/Scene.h"
-#include "app/ui/Blocker.h"
+#include "app/notices/NoticeParts.h"
 #include "app/ui/Label.h"
-#include "app/ui/Panel.h"
 #include "app/ui/Theme.h"
 #include "app/windows/WindowKit.h"
 
@@ -24,12 +23,9 @@ std::shared_ptr<LanguageWindow> LanguageWindow::create(app::WindowKit& kit) { re
 
 void LanguageWindow::build() {
     setName("langWin");
-    back = app::ui::makeBlocker(kDesignWidth, kDesignHeight, app::ui::theme::kBlockerAlpha);
-    back->setName("back");
+    back = app::notices::makeBack();
     addChild(back);
-    auto panel = app::ui::makePanel(kPanelW, kPanelH);
-    panel->setPosition(kPanelX, kPanelY);
-    addChild(panel);
+    app::notices::addPanel(*this, kPanelX, kPanelY, kPanelW, kPanelH);
     txt = app::ui::makeLabel("", kPanelW - 80, {.size = 24, .bold = true, .align = platform::TextAlign::Center});
     txt->setName("txt");
     txt->setPosition(kPanelX + 40, kPanelY + 56);
@@ -45,8 +41,7 @@ void LanguageWindow::build() {
     b2->setName("b2");
     b2->setPosition(left + kButtonW + kGap, y);
     addChild(b2);
-    xbut = app::ui::CloseButton::create([this] { xbutf(); });
-    xbut->setName("xbut");
+    xbut = app::notices::makeCloseButton("xbut", [this] { xbutf(); });
     xbut->setPosition(kPanelX + kPanelW - app::ui::theme::kCloseSize - 12, kPanelY + 12);
     addChild(xbut);
 }
@@ -68,7 +63,7 @@ void LanguageWindow::choose(const std::string& limba) {
 }
 
 void LanguageWindow::reArrangeItems(const app::ScreenOffsets& fit) {
-    app::stretchBackground(*back, fit, 0, 0, kDesignWidth, kDesignHeight);
+    app::notices::stretchBack(*back, fit);
 }
 
 }  // namespace services

@@ -54,22 +54,22 @@ void PeopleLists::getMessages() {
         &PeopleLists::completeHandlerMessages);
 }
 
-void PeopleLists::completeHandlerTop2(const Value& list) {
+void PeopleLists::showPeople(const Value& list, const char* awaited, void (PeopleWindowPort::*open)(const Value&)) {
     auto& s = kit_.state();
     kit_.hideLoading();
     s.lists.prieteni = list;
-    if (s.navigation.NEXT_STEP == "top") people_->initTop(s.lists.prieteni);
+    if (s.navigation.NEXT_STEP == awaited) (people_->*open)(s.lists.prieteni);
 }
 
+// A top list leaves the friend map as it is.
+void PeopleLists::completeHandlerTop2(const Value& list) { showPeople(list, "top", &PeopleWindowPort::initTop); }
+
 void PeopleLists::completeHandlerFFriends2(const Value& list) {
-    auto& s = kit_.state();
-    kit_.hideLoading();
-    s.lists.prieteni = list;
     Value friends = Value::object();
     for (const Value& entry : list.arrayRef())
         if (!entry["username"].isNone()) friends.set(entry.text("username"), 1);
-    s.lists.prieteniArray = friends;
-    if (s.navigation.NEXT_STEP == "prieteni") people_->initPrieteni(s.lists.prieteni);
+    kit_.state().lists.prieteniArray = friends;
+    showPeople(list, "prieteni", &PeopleWindowPort::initPrieteni);
 }
 
 void PeopleLists::completeHandlerMessages2(const Value& list) {

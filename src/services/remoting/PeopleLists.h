@@ -57,6 +57,8 @@ private:
     // The overlay up, the card and the people window away, the call on its way.
     void ask(const std::string& method, const platform::ValueObject& record,
              void (PeopleLists::*handler)(const platform::Value&));
+    // The list in `prieteni`; the window opens while `NEXT_STEP` still names `awaited`.
+    void showPeople(const platform::Value& list, const char* awaited, void (PeopleWindowPort::*open)(const platform::Value&));
     void clearNewMessages();
 
     app::WindowKit& kit_;

@@ -16,14 +16,6 @@
 
 namespace {
 
-int unknownGlyphs(const platform::DisplayObject& node) {
-    int n = 0;
-    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
-    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
-        for (const auto& child : c->children()) n += unknownGlyphs(*child);
-    return n;
-}
-
 struct Texts {
     const char* lang;
     const char* news;
@@ -61,7 +53,7 @@ struct Shots : apptest::AppFixture, ::testing::WithParamInterface<Texts> {
         runtime.step();
         std::string error;
         EXPECT_TRUE(runtime.saveScreenshot(shotPath(name), &error)) << error;
-        EXPECT_EQ(unknownGlyphs(scene()), 0) << name;
+        EXPECT_EQ(apptest::unknownGlyphs(scene()), 0) << name;
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "platform/display/TextField.h"
+#include "platform/render/TextLayout.h"
+
 namespace apptest {
 
 bool Probe::invoke(std::string_view name, const platform::Value& args) {
@@ -11,6 +14,14 @@ bool Probe::invoke(std::string_view name, const platform::Value& args) {
     if (log_) log_->push_back(std::string(name) + ":" + tag_);
     if (name == "again" && root) root->addthread(self(), "m");
     return true;
+}
+
+int unknownGlyphs(const platform::DisplayObject& node) {
+    int n = 0;
+    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
+        for (const auto& child : c->children()) n += unknownGlyphs(*child);
+    return n;
 }
 
 AppFixture::AppFixture()

@@ -46,14 +46,6 @@ const Language kLanguages[] = {
 
 constexpr const char* kPassword = "s3cret-Pw";
 
-int unknownGlyphs(const platform::DisplayObject& node) {
-    int n = 0;
-    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
-    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
-        for (const auto& child : c->children()) n += unknownGlyphs(*child);
-    return n;
-}
-
 // Whether any shown text holds the password in the clear.
 bool showsPassword(const platform::DisplayObject& node) {
     if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible() && t->shownText().find(kPassword) != std::string::npos)
@@ -83,7 +75,7 @@ protected:
         std::string file = (dir / (name + "-" + GetParam().code + ".png")).string();
         std::string error;
         EXPECT_TRUE(runtime.saveScreenshot(file, &error)) << error;
-        EXPECT_EQ(unknownGlyphs(scene()), 0) << name;
+        EXPECT_EQ(apptest::unknownGlyphs(scene()), 0) << name;
         EXPECT_FALSE(showsPassword(scene())) << name;
     }
     void closeDialog() { account->emailWIN.remove(); }
