@@ -11,10 +11,6 @@ namespace {
 
 using platform::Value;
 
-// The only call the client puts into the persistent queue: the wheel prize claim.
-constexpr const char* kQueuedFunct = "UsersService.consumaBonus";
-constexpr const char* kQueuedHandler = "completeHandlerConsumaBonus";
-
 // Moves a password held in plain text into the protected storage; true only when reading it
 // back shows the write took.
 bool protect(Scene& scene, const std::string& password) {

@@ -76,15 +76,18 @@ TEST_F(AccountsE2ETest, ANewUserNameReloadsIntoTheProfilePageUnderTheNewName) {
     EXPECT_EQ(dialog->firstInput(), "Ana Nou7.x");
     click(*dialog->but);
 
-    auto call = nextRemoting("schimbaNume");
-    ASSERT_TRUE(call) << peerOutput();
-    EXPECT_EQ((*call)["args"][0].text("email"), "Ana Nou7.x");
-    ASSERT_TRUE(runUntil([&] { return scene().navigation.pageIsWating == "profil"; }, 10s))
-        << "the success reloads for the profile page";
-    auto request = nextStartup();
-    ASSERT_TRUE(request) << peerOutput();
+    // The success reloads for the profile page; the reply of the reload opens it.
+    bool awaitedProfile = false;
+    std::optional<Value> request;
+    ASSERT_TRUE(runUntil([&] {
+        awaitedProfile = awaitedProfile || scene().navigation.pageIsWating == "profil";
+        if (!request) request = waitForRequest("/gatewaypoker.php", 1ms);
+        return request && awaitedProfile && scene().navigation.pageIsWating.empty();
+    }, 20s)) << peerOutput();
     EXPECT_EQ(request->text("cod"), "Ana Nou7.x") << "the reload signs in under the new name";
-    ASSERT_TRUE(runUntil([&] { return scene().navigation.pageIsWating.empty(); }, 15s)) << "the reply opens the profile page";
+    auto call = nextRemoting("schimbaNume", 1s);
+    ASSERT_TRUE(call);
+    EXPECT_EQ((*call)["args"][0].text("email"), "Ana Nou7.x");
     EXPECT_EQ(scene().identity.username, "Ana Nou7.x");
     EXPECT_FALSE(account().emailWIN.shown()) << "the reload closed the windows";
     EXPECT_EQ(credentials.loadIdentity().identity.username, "Ana Nou7.x");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SceneStore.h"
 #include "app/windows/WindowKit.h"
 #include "platform/Log.h"
 
@@ -40,7 +39,7 @@ void CallQueue::checkCallsToPHP() {
     const Value& head = queue[0];
     if (!head.isObject()) return;
     // The store is filtered when it is read; a record in memory passes the same door.
-    if (!app::scene_store::isKnownServiceCall(head) || !queuedHandlers().has(head.text("functionHandler"))) {
+    if (!app::scene_store::isKnownServiceCall(head)) {
         platform::log::warning(kLog, "queued call " + head.text("funct") + " names no handler of the client; not sent");
         return;
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/ClientLinks.h"
+#include "app/SceneStore.h"
 #include "platform/NamedMethods.h"
 #include "platform/Value.h"
 #include "services/remoting/RemotingGateway.h"
@@ -33,8 +34,8 @@ public:
 
 class CallQueue final : public app::CallQueueLink {
 public:
-    static constexpr const char* kClaimFunct = "UsersService.consumaBonus";
-    static constexpr const char* kClaimHandler = "completeHandlerConsumaBonus";
+    static constexpr const char* kClaimFunct = app::scene_store::kQueuedFunct;
+    static constexpr const char* kClaimHandler = app::scene_store::kQueuedHandler;
     static constexpr double kDefaultSector = 3;
 
     explicit CallQueue(app::WindowKit& kit);

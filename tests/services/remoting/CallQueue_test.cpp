@@ -151,7 +151,7 @@ TEST_F(CallQueueTest, AQueuedRecordNamingAnotherHandlerIsNotSent) {
 TEST_F(CallQueueTest, TheStampReplySetsOrClearsTheStampOfTheShownRoom) {
     queue->addStamp(3);
     ASSERT_EQ(remoting->sent().size(), 1u);
-    const Value& v = remoting->sent()[0].record;
+    const Value v = remoting->sent()[0].record;
     EXPECT_EQ(remoting->sent()[0].target, "UsersService.addStamp");
     EXPECT_EQ(v.number("nr"), 3);
     EXPECT_TRUE(v["callId"].isNumber());
