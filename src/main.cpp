@@ -95,6 +95,13 @@ std::string defaultSettingsPath() {
     return "settings/local.ini";
 }
 
+// The RTMP tunnel's client: plain http:// addresses (the game server's port 80) are its job.
+platform::CurlHttpClient::Options tunnelOptions(const platform::Settings& settings) {
+    auto options = platform::CurlHttpClient::optionsFrom(settings);
+    options.allowPlainHttp = true;
+    return options;
+}
+
 // The desktop's stand-ins for the phone's services, made once for the run.
 struct DesktopPlatform {
     DesktopPlatform(platform::Runtime& runtime, const platform::Settings& settings)
@@ -104,12 +111,13 @@ struct DesktopPlatform {
           audio(runtime.headless() ? std::make_unique<platform::MutedAudioOutput>() : platform::openAudioOutput()),
           sounds(*audio),
           http(platform::CurlHttpClient::optionsFrom(settings)),
+          tunnel(tunnelOptions(settings)),
           ads(settings),
           billing(settings, runtime.clock()) {}
 
     lobby::ClientPlatform client(platform::Runtime& runtime, const platform::Settings& settings) {
         // The desktop reports its own maker, so the sounds take the file path (no sprite player).
-        return {runtime, settings, device, vibrator, store, *credentials, http, ads, billing, push,
+        return {runtime, settings, device, vibrator, store, *credentials, http, tunnel, ads, billing, push,
                 app::SoundPlayers{nullptr, &sounds, settings.getPath("assetDir")}, {}};
     }
 
@@ -120,6 +128,7 @@ struct DesktopPlatform {
     std::unique_ptr<platform::AudioOutput> audio;
     platform::DesktopSoundPlayer sounds;
     platform::CurlHttpClient http;
+    platform::CurlHttpClient tunnel;
     platform::LocalAdMediation ads;
     platform::SandboxBilling billing;
     platform::LocalPushProvider push;

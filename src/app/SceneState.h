@@ -79,6 +79,8 @@ struct Flags {
     bool roomConnected = false;
     // Per-visit table flags that cleanVars resets.
     bool justSendStartAction = false, okfornext = true, disconnected = false, suntInJoc = false;
+    // A tournament table change was started by the client (gotoNextTable).
+    bool okToGo_1 = false;
 };
 
 // Server switches and limits as they stand until the first start-up reply.
@@ -125,6 +127,13 @@ struct TableState {
     double lastGameCnr = 0, lastGameTable = 0;
     double cnr = 0;         // the room of the table being joined
     platform::Value uid;    // the player's own id at the table
+    double numarMasa = 0, masa = 0;     // the table being joined
+    double lastReconnectCallTime = 0;   // ms of the clock at the last retry step carried out
+    double numarJucatori = 0;           // seated players (the own included) at the last seat pass
+    std::string thumbAddress;           // the own picture's address at the table
+    // The server's credits note (updateCredits): kept, never shown.
+    double cr = 0;
+    std::string explained;
 };
 
 // The scene's connections: the remoting connection `rs` and the three RTMP connections, each

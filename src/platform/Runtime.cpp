@@ -86,7 +86,6 @@ void Runtime::render() {
     if (!renderer_) renderer_ = std::make_unique<Renderer>(stage_->stageWidth(), stage_->stageHeight());
     // A frame that nothing touched is neither drawn nor shown again: the last one stands.
     const DamageRegion& changed = renderer_->renderChanges(*stage_);
-    drawn_ = true;
     if (!changed.empty()) ++framesDrawn_;
     if (window_ && (!changed.empty() || window_->needsPresent())) {
         window_->present(renderer_->pixels(), renderer_->strideBytes(), renderer_->width(), renderer_->height(), changed.rects());
@@ -140,7 +139,9 @@ Image Runtime::renderToImage() {
 }
 
 bool Runtime::saveScreenshot(const std::string& path, std::string* error) {
-    if (!drawn_) render();
+    // Headless runs draw no frames: bring the picture up to the stage as it is now (a stage
+    // that did not change since the last frame drawn costs nothing).
+    render();
     return renderer_->writePng(path, error);
 }
 

@@ -101,7 +101,6 @@ private:
     std::uint64_t framesDrawn_ = 0;
     std::uint64_t steps_ = 0;
     bool quit_ = false;
-    bool drawn_ = false;
     bool shown_ = false;
 };
 

@@ -41,7 +41,7 @@ protected:
         settings = platform::Settings::parse(
             "servicesHost = services.test\nsiteHost = site.test\ndefaultGameHost = game.test\n"
             "hostLetterTable = qwzrtxmpvk\nbannerLinkCodes = aa,bb,cc,dd\n");
-        client = buildClient({runtime, settings, device, vibrator, store, credentials, http, ads, billing, push, {}, {}});
+        client = buildClient({runtime, settings, device, vibrator, store, credentials, http, tunnel, ads, billing, push, {}, {}});
     }
     ~ClientTest() override { client.reset(); }
     app::Scene& scene() { return client->scene(); }
@@ -56,13 +56,17 @@ protected:
                            {"creditsazi", "10"}, {"bb", "0"}, {"userid", "5"}, {"ndd2", "1"}, {"ndd", "qwmk0k0kq"}});
         return platform::form::encode(p);
     }
-    // A window of a part not built yet, in its slot on the scene.
+    // A window in its slot on the scene.
     template <class W>
-    std::shared_ptr<W> open(app::WindowSlot<W>& slot) {
-        auto w = std::make_shared<W>(scene().kit());
+    std::shared_ptr<W> open(app::WindowSlot<W>& slot, std::shared_ptr<W> w) {
         slot.set(w);
         scene().addChild(w);
         return w;
+    }
+    // The same with a window of a part not built yet.
+    template <class W>
+    std::shared_ptr<W> open(app::WindowSlot<W>& slot) {
+        return open(slot, std::make_shared<W>(scene().kit()));
     }
 
     platform::ManualClock clock{0, 1.7e12};
@@ -73,6 +77,7 @@ protected:
     platform::FakeLocalStore store;
     platform::FakeCredentialStore credentials;
     platform::FakeHttpClient http;
+    platform::FakeHttpClient tunnel;
     platform::FakeAdMediation ads;
     platform::FakeBilling billing;
     platform::FakePushProvider push;
@@ -208,7 +213,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
             client->account().setariCont->over->setVisible(true);
         }
         if (c.open.wheel) open(client->wheel().roataWin);
-        if (c.open.tutorial) open(client->tutorial().demowin);
+        if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
         if (c.open.details) open(client->tournaments().tDetails);
         if (c.open.card) open(client->people().playerInfo);
         if (c.open.table) open(client->tableScreen().tableWin);

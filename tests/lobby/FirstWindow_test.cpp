@@ -31,7 +31,8 @@ using Calls = std::vector<std::string>;
 
 // The screens the menu opens, each noting its opener in one list.
 struct RecordingRooms : RoomsLobby {
-    RecordingRooms(app::WindowKit& k, Calls& c) : RoomsLobby(k), calls(c) {}
+    RecordingRooms(app::WindowKit& k, Calls& c, platform::Gateway& g, LobbyConnection& nc)
+        : RoomsLobby(k, g, nc), calls(c) {}
     void roomsInit() override { calls.push_back("roomsInit"); }
     Calls& calls;
 };
@@ -96,7 +97,8 @@ protected:
         root->setAdvertObject(std::make_shared<RecordingAdvert>(calls));
         mnc = std::make_unique<table::TableConnection>(apptest::rtmpOn(clock), runtime.timers(), scene());
         tableScreen = std::make_unique<table::TableScreen>(kit(), *mnc);
-        rooms = std::make_unique<RecordingRooms>(kit(), calls);
+        nc = std::make_unique<LobbyConnection>(apptest::rtmpOn(clock), runtime.timers());
+        rooms = std::make_unique<RecordingRooms>(kit(), calls, gateway, *nc);
         profile = std::make_unique<RecordingProfile>(kit(), calls);
         tournaments = std::make_unique<RecordingTournaments>(kit(), calls);
         people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
@@ -120,6 +122,9 @@ protected:
     NoPurchases purchases;
     std::unique_ptr<table::TableConnection> mnc;
     std::unique_ptr<table::TableScreen> tableScreen;
+    platform::FakeHttpClient http;
+    platform::Gateway gateway{http, std::string("services.test")};
+    std::unique_ptr<LobbyConnection> nc;
     std::unique_ptr<RoomsLobby> rooms;
     std::unique_ptr<Profile> profile;
     std::unique_ptr<Tournaments> tournaments;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 
@@ -141,4 +145,29 @@ TEST(Runtime, StillFramesDrawNothingAndTheFirstChangeAfterIsDrawn) {
     label->setText("10:00");
     Image before = rt.renderToImage();
     EXPECT_NE(shown.pixels, before.pixels);
+}
+
+TEST(Runtime, AScreenshotShowsTheStageAsItIsNowNotTheLastFrameDrawn) {
+    ManualClock clock;
+    Runtime rt(Runtime::Options{.headless = true, .width = 40, .height = 20}, clock);
+    auto box = std::make_shared<Shape>();
+    box->graphics().beginFill(0xFF0000);
+    box->graphics().drawRect(0, 0, 40, 20);
+    rt.stage().addChild(box);
+    std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(rt.saveScreenshot(dir + "/first.png"));
+    box->graphics().clear();
+    box->graphics().beginFill(0x0000FF);
+    box->graphics().drawRect(0, 0, 40, 20);
+    rt.step();
+    ASSERT_TRUE(rt.saveScreenshot(dir + "/second.png"));
+    Renderer whole(40, 20);
+    whole.render(rt.stage());
+    Image shown = rt.renderToImage();
+    EXPECT_EQ(shown.pixels, whole.image().pixels);
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(read(dir + "/first.png"), read(dir + "/second.png"));
 }

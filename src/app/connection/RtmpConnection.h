@@ -47,8 +47,9 @@ public:
     const std::string& name() const { return name_; }
     State state() const { return state_; }
     bool connected() const { return state_ == State::Up; }
-    // The address of the last connect().
+    // The address and the extra arguments of the last connect().
     const std::string& uri() const { return url_; }
+    const platform::ValueArray& arguments() const { return arguments_; }
 
     // Starts a new session to `url` (a running one is dropped silently). False for an address
     // that cannot be used; the failure then arrives like any other (onDown).

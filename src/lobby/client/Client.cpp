@@ -2,6 +2,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
+#include "lobby/client/TableLobbyPort.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
@@ -23,6 +24,8 @@
 #include "services/startup/StartupFlow.h"
 #include "table/connection/TableConnection.h"
 #include "table/screen/TableScreen.h"
+#include "table/session/TableScreensStandIn.h"
+#include "table/session/TableSession.h"
 #include "table/tournament/TournamentConnection.h"
 
 namespace lobby {
@@ -37,7 +40,7 @@ app::AppEnvironment appEnvironment(const ClientPlatform& p) {
 platform::RtmpEnvironment rtmpEnvironment(const ClientPlatform& p) {
     platform::RtmpEnvironment env;
     env.clock = &p.runtime.clock();
-    env.http = &p.http;
+    env.http = &p.tunnel;
     env.ports = platform::RtmpPortMap::fromSettings(p.settings);
     return env;
 }
@@ -57,6 +60,7 @@ app::Scene& Client::scene() { return *root_->scena(); }
 // services' events; the device's exit request ends the frame loop.
 void Client::poll() {
     platform_.http.poll();
+    platform_.tunnel.poll();
     platform_.device.poll();
     if (auto* files = platform_.sounds.files) files->poll();
     online_->poll();
@@ -74,7 +78,7 @@ void Client::makeConnections() {
     auto& timers = platform_.runtime.timers();
     lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, timers);
     tableConnection_ = std::make_shared<table::TableConnection>(rtmp, timers, scene());
-    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers);
+    tournamentConnection_ = std::make_shared<table::TournamentConnection>(rtmp, timers, scene());
     scene().connections.nc = lobbyConnection_;
     scene().connections.mnc = tableConnection_;
     scene().connections.tournc = tournamentConnection_;
@@ -83,8 +87,9 @@ void Client::makeConnections() {
 // The screens: each one's windows, rules and back rows register with the scene's table.
 void Client::makeScreens() {
     app::WindowKit& kit = scene().kit();
+    gateway_ = std::make_unique<platform::Gateway>(platform_.http, platform_.settings);
     tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
-    rooms_ = std::make_unique<RoomsLobby>(kit);
+    rooms_ = std::make_unique<RoomsLobby>(kit, *gateway_, *lobbyConnection_);
     tournaments_ = std::make_unique<Tournaments>(kit);
     people_ = std::make_unique<People>(kit, *tableScreen_);
     profile_ = std::make_unique<Profile>(kit);
@@ -97,11 +102,21 @@ void Client::makeScreens() {
     online_->link(*menu_, *wheel_);
 }
 
+// The table's connections with what they ask of the windows and of the lobby. The table's
+// windows answer through a stand-in until they are built, the rooms window through its slot.
+void Client::makeTable() {
+    tableScreens_ = std::make_unique<table::TableScreensStandIn>(scene().kit(), *tableScreen_);
+    tableLobby_ = std::make_unique<TableLobbyPort>(
+        LobbyScreens{*rooms_, *people_, *tournaments_, *profile_, online_->shop(), *menu_});
+    tableConnection_->wire(*tableScreens_, *tableLobby_, tableEvents_, *tournamentConnection_);
+    tournamentConnection_->wire(*tableConnection_, *tableScreens_, *tableLobby_);
+    tableSession_ = std::make_unique<table::TableSession>(scene(), *tableConnection_);
+}
+
 // The start-up exchange over the scene's state and the root's start action.
 void Client::makeStartup() {
     const auto& p = platform_;
     app::Scene& s = scene();
-    gateway_ = std::make_unique<platform::Gateway>(p.http, p.settings);
     startupPort_ = std::make_unique<services::SceneStartupPort>(s);
     startup_ = std::make_shared<services::StartupFlow>(
         s, root_->startState, root_->config(),
@@ -141,12 +156,13 @@ std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
     c->root_->start();
     c->makeConnections();
     c->makeScreens();
+    c->makeTable();
     c->makeStartup();
     c->makeRemoteServices();
     // The links the app frame calls upward.
     c->scene().links().install(static_cast<app::StartupLink&>(*c->startup_));
     c->scene().links().install(static_cast<app::CallQueueLink&>(*c->callQueue_));
-    c->scene().links().install(static_cast<app::TableLink&>(*c->tableScreen_));
+    c->scene().links().install(static_cast<app::TableLink&>(*c->tableSession_));
     Client* client = c.get();
     c->poller_ = p.runtime.addPoller([client] { client->poll(); });
     return c;

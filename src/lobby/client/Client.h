@@ -17,6 +17,7 @@
 #include "platform/standins/AdMediation.h"
 #include "platform/standins/Billing.h"
 #include "platform/standins/PushProvider.h"
+#include "table/session/TableEvents.h"
 
 namespace app {
 class AppRoot;
@@ -36,6 +37,8 @@ class StartupFlow;
 namespace table {
 class TableConnection;
 class TableScreen;
+class TableScreensStandIn;
+class TableSession;
 class TournamentConnection;
 }  // namespace table
 
@@ -47,6 +50,7 @@ class MainMenu;
 class People;
 class Profile;
 class RoomsLobby;
+class TableLobbyPort;
 class Tournaments;
 class TrophyRoom;
 class Tutorial;
@@ -61,6 +65,9 @@ struct ClientPlatform {
     platform::CredentialStore& credentials;
     // The one HTTPS client of the gateway requests (polled by the client).
     platform::HttpClient& http;
+    // The HTTP client of the RTMP tunnel (rtmpt:// speaks plain HTTP to the game server),
+    // kept apart so that nothing else may use plain HTTP; polled by the client.
+    platform::HttpClient& tunnel;
     platform::AdMediation& ads;
     platform::Billing& billing;
     platform::PushProvider& push;
@@ -83,6 +90,10 @@ public:
     MainMenu& mainMenu() { return *menu_; }
     table::TableConnection& tableConnection() { return *tableConnection_; }
     table::TableScreen& tableScreen() { return *tableScreen_; }
+    table::TournamentConnection& tournamentConnection() { return *tournamentConnection_; }
+    table::TableSession& tableSession() { return *tableSession_; }
+    // The listeners of the table's server calls and shared objects, in the order they run.
+    table::TableEventFanout& tableEvents() { return tableEvents_; }
     RoomsLobby& rooms() { return *rooms_; }
     Tournaments& tournaments() { return *tournaments_; }
     People& people() { return *people_; }
@@ -98,6 +109,7 @@ private:
     friend std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
     void makeConnections();
     void makeScreens();
+    void makeTable();
     void makeStartup();
     void makeRemoteServices();
     void poll();
@@ -109,6 +121,10 @@ private:
     std::shared_ptr<table::TableConnection> tableConnection_;
     std::shared_ptr<table::TournamentConnection> tournamentConnection_;
     std::unique_ptr<table::TableScreen> tableScreen_;
+    std::unique_ptr<table::TableScreensStandIn> tableScreens_;
+    std::unique_ptr<TableLobbyPort> tableLobby_;
+    std::unique_ptr<table::TableSession> tableSession_;
+    table::TableEventFanout tableEvents_;
     std::unique_ptr<RoomsLobby> rooms_;
     std::unique_ptr<Tournaments> tournaments_;
     std::unique_ptr<People> people_;

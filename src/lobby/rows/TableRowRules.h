@@ -1,8 +1,10 @@
 // What a row of the lobby's lists shows and does: the background face of a table row (plain,
 // full, private, rules or raised stakes) and of a tournament row, where rows are placed, and
 // what a tap on a table row leads to (nothing, the rules notice, joining, or the full-table
-// line).
+// line), and how a table's slot of the room lobby becomes its row.
 #pragma once
+
+#include "platform/Value.h"
 
 namespace lobby::rows {
 
@@ -27,6 +29,13 @@ struct TableRow {
     // A table rule is set or the stakes are raised.
     bool hasRules() const { return regula || min40 || min80 || multiplu > kNormalStakes; }
 };
+
+// A slot flag counts as set when it is true or a non-zero number; absent or anything else
+// counts as not set.
+bool slotFlag(const platform::Value& flag);
+// The row of one `chatRooms` slot: its number, the count of its `users`, its rules, stakes and
+// privacy. The slot's password is left behind.
+TableRow tableRowFromSlot(const platform::Value& slot);
 
 // Full beats private, private beats rules: the faces are applied in that order of strength.
 RowFace tableRowFace(const TableRow& row);

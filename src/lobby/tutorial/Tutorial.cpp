@@ -1,17 +1,23 @@
 #include "lobby/tutorial/Tutorial.h"
 
-#include "app/NamedCall.h"
 #include "app/Scene.h"
+#include "app/windows/LoadingOverlay.h"
 
 namespace lobby {
 
 Tutorial::Tutorial(app::WindowKit& kit)
-    : demowin(kit.windows(), kRules),
+    : demowin(kit.windows(), DemoWindow::kRules),
       kit_(kit),
       close_(kit.windows(), {4, "close the tutorial", [this] { return demowin.shown(); },
                              [this] { return closeTutorial(); }}) {}
 
-void Tutorial::addDemo() { app::reportNotBuilt("addDemo"); }
+void Tutorial::addDemo() {
+    kit_.scene().loading().removeNow();
+    kit_.windows().cleanWindows();
+    kit_.open(demowin, DemoWindow::create(kit_), false);
+    kit_.state().navigation.NEXT_STEP = "lademo";
+    kit_.raiseExitButton();
+}
 
 app::BackStep Tutorial::closeTutorial() {
     demowin.remove();

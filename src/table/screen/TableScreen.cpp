@@ -1,7 +1,6 @@
 #include "table/screen/TableScreen.h"
 
 #include "app/AdvertObject.h"
-#include "app/NamedCall.h"
 #include "table/connection/TableConnection.h"
 
 namespace table {
@@ -20,11 +19,6 @@ TableScreen::TableScreen(app::WindowKit& kit, TableConnection& connection)
                                       openLeaveConfirmation();
                                       return app::BackStep::Done;
                                   }}) {}
-
-void TableScreen::gotoTable(double, const std::string&, bool) { app::reportNotBuilt("gotoTable"); }
-void TableScreen::stopReconnectInterval() { connection_.cancelRetry(); }
-void TableScreen::returnToLastTable() { app::reportNotBuilt("returnToLastTable"); }
-void TableScreen::lastGameEndedFunc() { app::reportNotBuilt("lastGameEndedFunc"); }
 
 void TableScreen::openLeaveConfirmation() {
     if (!tableWin) return;

@@ -1,14 +1,13 @@
-// The table's windows and the table's side of the app frame's links: the fields and rules of
-// the table screen `tableWin`, the hand view `joc`, the start countdown `startingWin`, the
-// table chat `chat`, the buy-in `chipsWin` and the table tip `tipWin`, and the back row that
-// asks before leaving a table. The windows themselves are built with the table; until then
-// their fields stay empty and entering a table does nothing but say so once.
+// The table's windows: the fields and rules of the table screen `tableWin`, the hand view
+// `joc`, the start countdown `startingWin`, the table chat `chat`, the buy-in `chipsWin` and
+// the table tip `tipWin`, and the back row that asks before leaving a table. The windows
+// themselves are built with the table; until then their fields stay empty. (Joining a table
+// is the table connection's, reached through table::TableSession.)
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "app/ClientLinks.h"
 #include "app/notices/Notice2Window.h"
 #include "app/windows/WindowKit.h"
 #include "app/windows/WindowTable.h"
@@ -17,7 +16,7 @@ namespace table {
 
 class TableConnection;
 
-class TableScreen final : public app::TableLink {
+class TableScreen final {
 public:
     static constexpr app::WindowRules kTableRules{.field = "tableWin", .closeOrder = 14, .role = app::WindowRole::TableScreen};
     static constexpr app::WindowRules kHandViewRules{.field = "joc", .closeOrder = 1, .role = app::WindowRole::HandView};
@@ -29,13 +28,6 @@ public:
     static constexpr app::WindowRules kTipRules{.field = "tipWin", .closeOrder = 11};
 
     TableScreen(app::WindowKit& kit, TableConnection& connection);
-
-    // app::TableLink.
-    void gotoTable(double table, const std::string& password, bool direct) override;
-    void stopReconnectInterval() override;
-    void buildTableCallbacks() override {}
-    void returnToLastTable() override;
-    void lastGameEndedFunc() override;
 
     app::WindowSlot<app::Window> tableWin;
     app::WindowSlot<app::Window> joc;
@@ -50,7 +42,8 @@ private:
     void openLeaveConfirmation();
 
     app::WindowKit& kit_;
-    TableConnection& connection_;
+    // The table's calls (the ready toggle, the buy-in) go through it.
+    [[maybe_unused]] TableConnection& connection_;
     std::weak_ptr<app::Notice2Window> confirmation_;
     // Back row 8: at a table, ask before leaving it.
     app::BackRowEntry askToLeave_;

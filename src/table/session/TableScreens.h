@@ -17,6 +17,8 @@ public:
     // whole screen kept hidden until the server accepts the connection. In a tournament the
     // add-chips and ready buttons are hidden.
     virtual void openTableScreen(bool tournament) = 0;
+    // The table screen is on the scene, visible or not (it stays hidden from the join until
+    // the server accepts, and after a reconnection until the restart record is handled).
     virtual bool tableScreenShown() const = 0;
     // Shown once the server accepted; dropped in on a first connect.
     virtual void showTableScreen(bool dropIn) = 0;

@@ -12,7 +12,6 @@
 #include "app/support/AppFixture.h"
 #include "app/windows/WindowAnimator.h"
 #include "platform/display/TextField.h"
-#include "platform/render/TextLayout.h"
 
 namespace {
 

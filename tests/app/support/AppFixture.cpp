@@ -7,6 +7,14 @@
 
 namespace apptest {
 
+int unknownGlyphs(const platform::DisplayObject& node) {
+    int n = 0;
+    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
+    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
+        for (const auto& child : c->children()) n += unknownGlyphs(*child);
+    return n;
+}
+
 bool Probe::invoke(std::string_view name, const platform::Value& args) {
     if (name == "boom") throw std::runtime_error("boom");
     if (name != "m" && name != "n" && name != "again") return false;
@@ -14,14 +22,6 @@ bool Probe::invoke(std::string_view name, const platform::Value& args) {
     if (log_) log_->push_back(std::string(name) + ":" + tag_);
     if (name == "again" && root) root->addthread(self(), "m");
     return true;
-}
-
-int unknownGlyphs(const platform::DisplayObject& node) {
-    int n = 0;
-    if (auto* t = dynamic_cast<const platform::TextField*>(&node); t && t->visible()) n += t->layout().unknownGlyphs();
-    if (auto* c = dynamic_cast<const platform::DisplayObjectContainer*>(&node))
-        for (const auto& child : c->children()) n += unknownGlyphs(*child);
-    return n;
 }
 
 AppFixture::AppFixture()

@@ -112,11 +112,11 @@ struct RecordingTable : app::TableLink {
     int reconnectStops = 0, callbackBuilds = 0, returns = 0, gamesEnded = 0;
 };
 
-// The glyphs the shown texts under `node` found no font for (screenshots want none).
-int unknownGlyphs(const platform::DisplayObject& node);
-
 // A window of a part that is not built yet, made with the scene's kit.
 inline std::shared_ptr<app::Window> plainWindow(app::WindowKit& kit) { return std::make_shared<app::Window>(kit); }
+
+// How many characters of the visible text fields below `node` found no glyph in the fonts.
+int unknownGlyphs(const platform::DisplayObject& node);
 
 class AppFixture : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "app/Scene.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "platform/display/TextField.h"
+#include "platform/render/Renderer.h"
 
 namespace e2e {
 
@@ -20,6 +21,7 @@ void ClientFixture::shutDown() {
     client.reset();
     billing.reset();
     ads.reset();
+    tunnel.reset();
     http.reset();
     device.reset();
     runtime.reset();
@@ -38,10 +40,13 @@ void ClientFixture::launch() {
     runtime = std::make_unique<platform::Runtime>(options, clock);
     device = std::make_unique<platform::DesktopDeviceServices>(platform::ScreenSize{1088, 640}, *settings, clock);
     http = std::make_unique<platform::CurlHttpClient>(platform::CurlHttpClient::optionsFrom(*settings));
+    auto tunnelOptions = platform::CurlHttpClient::optionsFrom(*settings);
+    tunnelOptions.allowPlainHttp = true;
+    tunnel = std::make_unique<platform::CurlHttpClient>(tunnelOptions);
     ads = std::make_unique<platform::LocalAdMediation>(*settings);
     billing = std::make_unique<platform::SandboxBilling>(*settings, clock, tempDir() + "/store-sandbox.txt");
     client = lobby::buildClient(
-        {*runtime, *settings, *device, vibrator, store, credentials, *http, *ads, *billing, push, {}, {}});
+        {*runtime, *settings, *device, vibrator, store, credentials, *http, *tunnel, *ads, *billing, push, {}, {}});
 }
 
 bool ClientFixture::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -67,7 +72,8 @@ void ClientFixture::screenshot(const std::string& name) {
     std::filesystem::create_directories(std::string(POKER_BINARY_DIR) + "/screenshots");
     std::string path = std::string(POKER_BINARY_DIR) + "/screenshots/" + name;
     std::string error;
-    EXPECT_TRUE(runtime->saveScreenshot(path, &error)) << error;
+    // Drawn now: a headless run draws no frames of its own, so a saved frame could be an old one.
+    EXPECT_TRUE(platform::writePng(runtime->renderToImage(), path, &error)) << error;
 }
 
 }  // namespace e2e

@@ -54,6 +54,7 @@ protected:
     std::unique_ptr<platform::Runtime> runtime;
     std::unique_ptr<platform::DesktopDeviceServices> device;
     std::unique_ptr<platform::CurlHttpClient> http;
+    std::unique_ptr<platform::CurlHttpClient> tunnel;
     std::unique_ptr<platform::LocalAdMediation> ads;
     std::unique_ptr<platform::SandboxBilling> billing;
     std::unique_ptr<lobby::Client> client;

@@ -69,7 +69,6 @@ protected:
     }
     void shoot(const std::string& name) {
         runtime.step();
-        runtime.renderToImage();  // a headless run draws only when asked
         std::filesystem::path dir = std::filesystem::path(POKER_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(dir);
         std::string file = (dir / (name + "-" + GetParam().code + ".png")).string();

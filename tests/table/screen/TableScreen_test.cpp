@@ -98,11 +98,4 @@ TEST_F(AtTheTable, BackKeyClosesTheMirrorThenAsksToLeave) {
     EXPECT_TRUE(confirmation()) << "at once, in the same press";
 }
 
-TEST_F(AtTheTable, TheReconnectIntervalIsTheConnectionsRetry) {
-    startScene();
-    mnc->retryIn(3000);
-    screen->stopReconnectInterval();
-    EXPECT_FALSE(mnc->retryArmed());
-}
-
 }  // namespace
