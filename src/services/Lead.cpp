@@ -195,6 +195,18 @@ void Lead::startReward() {
     }
 }
 
+void Lead::gogoFace() {
+    if (social_) social_->gogoFace();
+}
+
+void Lead::closeSocialLoginView() {
+    if (social_) social_->closeByBack();
+}
+
+void Lead::hideBanner() {
+    if (social_ && social_->webViewOpened) social_->disposed();
+}
+
 void Lead::onEvent(const AdEvent& e) {
     switch (e.kind) {
         case AdKind::InterstitialCached: {

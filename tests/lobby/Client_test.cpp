@@ -17,6 +17,7 @@
 #include "app/notices/RateWindow.h"
 #include "lobby/trophies/TrophyRoom.h"
 #include "services/OnlineServices.h"
+#include "app/windows/LoadingOverlay.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
@@ -34,6 +35,7 @@
 #include "platform/standins/FakeBilling.h"
 #include "platform/standins/FakePushProvider.h"
 #include "platform/standins/Vibrator.h"
+#include "services/SocialLogin.h"
 #include "services/account/AccountWindows.h"
 #include "services/startup/StartupFlow.h"
 #include "table/screen/TableScreen.h"
@@ -215,8 +217,8 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
             if (c.open.menuNotice) menu.firstwin->showNotice(app::MenuNoticeUse::RatePrompt);
         }
         if (c.open.settingsCover) {
-            auto page = open(client->account().setariCont);
-            page->over = std::make_shared<platform::Sprite>();
+            client->account().addSetariCont();
+            client->account().setariCont->over->setVisible(true);
         }
         if (c.open.wheel) open(client->wheel().roataWin);
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
@@ -279,9 +281,12 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
              &t.joc, &t.chat, &t.chipsWin, &t.startingWin, &t.tipWin, &t.tableWin})
         watch(*slot);
     stand(client->trophies().trophyROOM);
-    stand(a.emailWIN);
-    stand(a.setariCont);
-    stand(a.langWin);
+    a.addEmailWin();
+    a.addSetariCont();
+    a.addLangWin();
+    for (const app::WindowSlotBase* slot :
+         std::initializer_list<const app::WindowSlotBase*>{&a.emailWIN, &a.setariCont, &a.langWin})
+        watch(*slot);
     stand(client->wheel().roataWin);
     stand(client->people().playerInfo);
     stand(client->people().prieteniWin);
@@ -420,6 +425,24 @@ TEST_F(ClientTest, TheMenuButtonsReachTheirScreens) {
     scene().balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
     menu.firstwin->tap("bonus");
     EXPECT_TRUE(menu.firstwin->noticeShown()) << "the bonus offer";
+}
+
+// The settings page's social-login button reaches the web view through the advert object;
+// the back button closes the view, then the cover, as one layer each.
+TEST_F(ClientTest, TheSocialLoginViewOpensFromTheSettingsPageAndTheBackButtonClosesIt) {
+    steps(200);
+    client->account().addSetariCont();
+    client->account().setariCont->bFacef();
+    auto& social = client->socialLogin();
+    ASSERT_TRUE(social.webViewOpened);
+    ASSERT_FALSE(http.sent().empty());
+    EXPECT_EQ(http.sent().back().url.rfind("https://", 0), 0u) << "the login page is an https address";
+    EXPECT_EQ(app::uExitFrame(scene()), 1) << "the cover goes with the view";
+    EXPECT_FALSE(social.webViewOpened);
+    steps(100);
+    EXPECT_FALSE(scene().loading().shown()) << "nothing is left loading";
+    EXPECT_FALSE(client->account().setariCont->over->visible());
+    EXPECT_TRUE(client->account().setariCont.shown());
 }
 
 }  // namespace

@@ -86,6 +86,32 @@ TEST_F(StartupTest, AReplyWithParolaKeepsTheIdentityForTheNextRequest) {
     EXPECT_FALSE(kept["dt"].has("parola")) << "the stored reply never holds the password";
 }
 
+// A local store that lost the name (new, damaged or unreadable) brings back the account of
+// the protected storage instead of a guest that would overwrite it; a deleted account's
+// identity, gone from both, makes a new guest.
+TEST_F(StartupTest, TheProtectedIdentitySignsInWhenTheStoreLostTheName) {
+    ASSERT_TRUE(credentials.saveIdentity({"kept7", "keptpw1"}, platform::IdentitySave::ReplaceOnPurpose).ok());
+    fire();
+    fire();
+    scene.frame();
+    auto f = lastRequest();
+    EXPECT_EQ(f["cod"], "kept7");
+    EXPECT_EQ(f["parola"], "keptpw1");
+    EXPECT_EQ(f["userNou"], "0");
+    EXPECT_EQ(credentials.loadIdentity().identity, (platform::Identity{"kept7", "keptpw1"}));
+
+    // A deletion takes the identity from both.
+    ASSERT_TRUE(credentials.erase(platform::CredentialStore::kIdentityName).ok());
+    shO->data.erase("uname2");
+    ASSERT_TRUE(shO->flush());
+    newRun();
+    fire();
+    fire();
+    scene.frame();
+    EXPECT_EQ(lastRequest()["userNou"], "1");
+    EXPECT_NE(lastRequest()["cod"], "kept7");
+}
+
 TEST_F(StartupTest, TheStartActionStopsAtStepFiveWhileThePlayIdIsUnset) {
     start->gotLogin = true;  // signed in, but no play id came
     fire();

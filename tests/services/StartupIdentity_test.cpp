@@ -82,16 +82,28 @@ TEST_F(StartupIdentityTest, TheStoredIdentityOutlivesTheStoreAndANewGuestReplace
     }
 }
 
-TEST_F(StartupIdentityTest, AReplysPasswordForAnotherAccountLeavesTheStoredOneAndLogsItsNameOnly) {
+// The server names the account that signed in (a guest's name taken, a rename): its pair
+// follows the reply, so the next start signs in to the account the server knows.
+TEST_F(StartupIdentityTest, AReplyNamingTheSignedInAccountAnewReplacesItsPair) {
     credentials.saveIdentity({"playkept", "keptpass"}, platform::IdentitySave::ReplaceOnPurpose);
     shO->data.set("uname2", "playkept");
     newRun();
     launchAndAnswer(with(goodReply(), "parola", "otherpass"));  // the reply names play1a2b3c4d
-    EXPECT_EQ(credentials.loadIdentity().identity, (Identity{"playkept", "keptpass"}));
-    EXPECT_EQ(shO->data.text("uname2"), "playkept");
-    EXPECT_EQ(state->identity.username, "play1a2b3c4d") << "this run goes on as the reply says";
-    EXPECT_EQ(state->identity.pass2, "otherpass");
-    EXPECT_TRUE(logged("stored account playkept is kept"));
+    EXPECT_EQ(credentials.loadIdentity().identity, (Identity{"play1a2b3c4d", "otherpass"}));
+    EXPECT_EQ(shO->data.text("uname2"), "play1a2b3c4d");
+    for (const auto& l : lines) EXPECT_EQ(l.find("otherpass"), std::string::npos) << l;
+}
+
+// A guest made for this run beside a password stored without its name (the account of that
+// password is not known): the reply's pair does not replace it, and the store keeps no name.
+TEST_F(StartupIdentityTest, AReplyForAGuestOfThisRunLeavesAPasswordStoredAloneAndLogsNoSecret) {
+    credentials.save(platform::CredentialStore::kPasswordOnlyName, "keptpass");
+    newRun();
+    launchAndAnswer(with(goodReply(), "parola", "otherpass"));
+    EXPECT_EQ(credentials.loadIdentity().identity, (Identity{"", "keptpass"}));
+    EXPECT_FALSE(shO->data.has("uname2"));
+    EXPECT_EQ(state->identity.pass2, "otherpass") << "this run goes on as the reply says";
+    EXPECT_TRUE(logged("is kept"));
     for (const auto& l : lines) {
         EXPECT_EQ(l.find("keptpass"), std::string::npos) << l;
         EXPECT_EQ(l.find("otherpass"), std::string::npos) << l;

@@ -12,9 +12,14 @@
 #include "lobby/trophies/TrophyRoom.h"
 #include "lobby/tutorial/Tutorial.h"
 #include "lobby/wheel/WheelScreen.h"
+#include "platform/amf/RemotingClient.h"
 #include "platform/rtmp/RtmpUrl.h"
+#include "platform/standins/HttpWebView.h"
 #include "services/OnlineServices.h"
+#include "services/SocialLogin.h"
 #include "services/account/AccountWindows.h"
+#include "services/remoting/CallQueue.h"
+#include "services/remoting/PeopleLists.h"
 #include "services/startup/SceneStartupPort.h"
 #include "services/startup/StartupFlow.h"
 #include "table/connection/TableConnection.h"
@@ -67,8 +72,9 @@ void Client::poll() {
     if (platform_.device.exitRequested()) platform_.runtime.quit();
 }
 
-// The three RTMP connections, one object each for the whole run.
+// The remoting connection and the three RTMP connections, one object each for the whole run.
 void Client::makeConnections() {
+    scene().connections.rs = std::make_shared<platform::RemotingClient>(platform_.http, root_->config().servicesAddress, "");
     const auto rtmp = rtmpEnvironment(platform_);
     auto& timers = platform_.runtime.timers();
     lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, timers);
@@ -124,6 +130,24 @@ void Client::makeStartup() {
     startupPort_->setFlow(startup_);
 }
 
+// The remoting calls (the persistent call queue, the people lists) and the social login, each
+// linked to the screens that show their answers.
+void Client::makeRemoteServices() {
+    app::WindowKit& kit = scene().kit();
+    callQueue_ = std::make_unique<services::CallQueue>(kit);
+    callQueue_->install(*trophies_);
+    peopleLists_ = std::make_unique<services::PeopleLists>(kit);
+    peopleLists_->install(*people_);
+    people_->useLists(*peopleLists_);
+    platform::HttpClient& http = platform_.http;
+    social_ = std::make_shared<services::SocialLogin>(
+        scene(), services::SocialLogin::Platform{*gateway_, platform_.settings,
+                                                 [&http] { return std::make_unique<platform::HttpWebView>(http); }});
+    social_->install(*account_);
+    social_->setBackdrop(online_->lll());
+    online_->lll()->useSocialLogin(social_);
+}
+
 std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
     auto c = std::make_unique<Client>(p);
     // The app frame: the root and its scene, with the window kit every window is built with.
@@ -139,8 +163,10 @@ std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
     c->makeScreens();
     c->makeTable();
     c->makeStartup();
+    c->makeRemoteServices();
     // The links the app frame calls upward.
     c->scene().links().install(static_cast<app::StartupLink&>(*c->startup_));
+    c->scene().links().install(static_cast<app::CallQueueLink&>(*c->callQueue_));
     c->scene().links().install(static_cast<app::TableLink&>(*c->tableSession_));
     Client* client = c.get();
     c->poller_ = p.runtime.addPoller([client] { client->poll(); });

@@ -28,8 +28,11 @@ class Scene;
 
 namespace services {
 class AccountWindows;
+class CallQueue;
 class OnlineServices;
+class PeopleLists;
 class SceneStartupPort;
+class SocialLogin;
 class StartupFlow;
 }  // namespace services
 
@@ -102,6 +105,9 @@ public:
     Tutorial& tutorial() { return *tutorial_; }
     TrophyRoom& trophies() { return *trophies_; }
     services::AccountWindows& account() { return *account_; }
+    services::CallQueue& callQueue() { return *callQueue_; }
+    services::PeopleLists& peopleLists() { return *peopleLists_; }
+    services::SocialLogin& socialLogin() { return *social_; }
 
 private:
     friend std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
@@ -109,6 +115,7 @@ private:
     void makeScreens();
     void makeTable();
     void makeStartup();
+    void makeRemoteServices();
     void poll();
 
     ClientPlatform platform_;
@@ -133,6 +140,9 @@ private:
     std::unique_ptr<WheelScreen> wheel_;
     std::unique_ptr<Tutorial> tutorial_;
     std::unique_ptr<services::AccountWindows> account_;
+    std::unique_ptr<services::CallQueue> callQueue_;
+    std::unique_ptr<services::PeopleLists> peopleLists_;
+    std::shared_ptr<services::SocialLogin> social_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<platform::Gateway> gateway_;
     std::unique_ptr<services::SceneStartupPort> startupPort_;

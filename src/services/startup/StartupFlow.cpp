@@ -413,9 +413,10 @@ bool StartupFlow::takeTexts(const Value& dt) {
 // key of this run, the e-mail address, the trophy stamp, the picture and the social keys.
 void StartupFlow::takeIdentity(const Value& dt) {
     auto& id = s_.identity;
+    const std::string signedInAs = id.username;
     id.username = dt.text("username");
     if (dt.has("parola") && !dt.text("parola").empty() &&
-        keepRepliedIdentity(id, platform_.credentials, id.username, dt.text("parola"))) {
+        keepRepliedIdentity(id, platform_.credentials, signedInAs, id.username, dt.text("parola"))) {
         storeKey("uname2", id.username);
         flush();
     }

@@ -69,12 +69,23 @@ std::optional<RequestIdentity> identityForRequest(app::Identity& id, platform::C
     return newGuest(id, credentials, random);
 }
 
-bool keepRepliedIdentity(app::Identity& id, platform::CredentialStore& credentials, const std::string& username,
-                         const std::string& parola) {
+bool keepRepliedIdentity(app::Identity& id, platform::CredentialStore& credentials, const std::string& signedInAs,
+                         const std::string& username, const std::string& parola) {
     id.username = username;
     id.pass2 = parola;
     platform::log::registerSecret(id.pass2);
-    return saveSameAccount(credentials, id) == Status::Ok;
+    const platform::IdentityResult stored = credentials.loadIdentity();
+    if (stored.status == Status::Failed) {
+        platform::log::warning(kLog, "the identity of " + id.username + " could not be stored: " + stored.error);
+        return false;
+    }
+    const std::string& storedName = stored.identity.username;
+    // A password stored without its name belongs to an account this run could not name.
+    const bool thisAccount = !stored.ok() || (!storedName.empty() && (storedName == signedInAs || storedName == username));
+    if (!thisAccount) return saveSameAccount(credentials, id) == Status::Ok;  // refused, and logged
+    auto saved = credentials.saveIdentity({id.username, id.pass2}, platform::IdentitySave::ReplaceOnPurpose);
+    if (!saved.ok()) platform::log::warning(kLog, "the identity of " + id.username + " could not be stored: " + saved.error);
+    return saved.ok();
 }
 
 }  // namespace services

@@ -33,10 +33,11 @@ struct RequestIdentity {
 std::optional<RequestIdentity> identityForRequest(app::Identity& identity, platform::CredentialStore& credentials,
                                                   const platform::Value& storeData, const RandomBytes& random);
 
-// A reply's new password for its user name: held for this run and saved as the same account
-// only. True when the pair is stored (only then may the name go to `uname2`); another
-// account's stored pair is kept, and logged by its name.
+// A reply's password for its user name, held for this run and stored for the account the
+// request signed in as (`signedInAs`): the server may name that account anew (a guest's
+// name taken, a rename), so the stored pair of that account is replaced by the reply's. True when the pair is stored (only then may
+// the name go to `uname2`); another account's stored pair is kept, and logged by its name.
 bool keepRepliedIdentity(app::Identity& identity, platform::CredentialStore& credentials,
-                         const std::string& username, const std::string& parola);
+                         const std::string& signedInAs, const std::string& username, const std::string& parola);
 
 }  // namespace services
