@@ -212,7 +212,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
         }
         if (c.open.wheel) open(client->wheel().roataWin);
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
-        if (c.open.details) open(client->tournaments().tDetails);
+        if (c.open.details) open(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
         if (c.open.card) open(client->people().playerInfo);
         if (c.open.table) open(client->tableScreen().tableWin);
         if (c.open.people) open(client->people().prieteniWin);
