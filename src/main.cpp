@@ -131,7 +131,7 @@ struct DesktopPlatform {
     platform::CurlHttpClient tunnel;
     platform::LocalAdMediation ads;
     platform::SandboxBilling billing;
-    platform::LocalPushProvider push;
+    platform::LocalPushProvider push{platform::LocalPushProvider::defaultStateFile()};
 };
 
 }  // namespace

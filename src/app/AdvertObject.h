@@ -14,6 +14,8 @@ public:
     virtual void deactivated() {}
     // Starts a rewarded advert, whose completion opens the bonus wheel.
     virtual void startReward() {}
+    // `gogoFace`: the social-login web view opens on the login page.
+    virtual void gogoFace() {}
     // `disposed`: the social-login web view closes and its poll stops.
     virtual void closeSocialLoginView() {}
     // `hideBanner`: the social-login web view closes.

@@ -39,6 +39,11 @@ struct AppConfig {
     // "https://" + servicesHost + "/amfphp/gateway.php"
     std::string servicesAddress;
 
+    // The store routines the client speaks are the Android ones: it names itself "android"
+    // and sends Android-shaped receipts. Every billing decision tied to Android (the inventory
+    // reloads, the hidden restore button) follows this, never the device maker text.
+    bool androidBilling() const { return operatingSystem == "android"; }
+
     static AppConfig fromSettings(const platform::Settings& settings);
     bool isDebugAccount(const std::string& name) const;
 };

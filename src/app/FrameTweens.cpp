@@ -47,6 +47,11 @@ void runEndAction(const DisplayObjectPtr& object, const std::string& name) {
 
 }  // namespace
 
+void FrameTweens::stop(const platform::DisplayObject& object) {
+    for (TweenSlot& s : targets_)
+        if (!s.done && s.obiect.lock().get() == &object) s.done = true;
+}
+
 int FrameTweens::running() const {
     int n = 0;
     for (const TweenSlot& s : targets_) n += s.done ? 0 : 1;

@@ -67,6 +67,9 @@ public:
     int targetNr() const { return targetNr_; }
     // Unfinished tweens.
     int running() const;
+    // The unfinished tweens of `object` end where the object stands, without their end
+    // actions (a window sent away while it still slides in).
+    void stop(const platform::DisplayObject& object);
 
 private:
     // Puts a tween's object on its target, runs its end action and removal, marks it done.

@@ -8,6 +8,7 @@
 #include "app/SceneStore.h"
 #include "app/ScreenFit.h"
 #include "app/back/BackNavigation.h"
+#include "app/ui/Button.h"
 #include "app/ui/Panel.h"
 #include "platform/Log.h"
 
@@ -31,6 +32,13 @@ platform::SpritePtr drawnBox(const std::string& name, double x, double y, double
     box->setName(name);
     box->setPosition(x, y);
     return box;
+}
+
+platform::SpritePtr cornerButton(const std::string& name, ui::Icon icon, double x) {
+    auto button = ui::IconButton::create(icon, 48);
+    button->setName(name);
+    button->setPosition(x, 10);
+    return button;
 }
 
 }  // namespace
@@ -69,9 +77,10 @@ LoadingOverlay& Scene::loading() { return services_->loading(); }
 void Scene::buildLayout() {
     if (backUI) return;
     backUI = drawnBox("backUI", 0, 0, kDesignWidth, kDesignHeight, 0x0b3d2e);
-    // The back button in the top-left corner, the settings button in the top-right one.
-    uexit = drawnBox("uexit", 10, 10, 48, 48, 0x553333);
-    but_sound = drawnBox("but_sound", kDesignWidth - 58, 10, 48, 48, 0x335544);
+    // The back button in the top-left corner, the settings button in the top-right one; the
+    // settings button's speaker shows whether sound is on.
+    uexit = cornerButton("uexit", ui::Icon::Back, 10);
+    but_sound = cornerButton("but_sound", ui::Icon::SoundOn, kDesignWidth - 58);
     statInfo = std::make_shared<platform::TextField>();
     statInfo->setName("statInfo");
     platform::TextFormat format;
@@ -99,6 +108,7 @@ void Scene::firstFrame() {
     else platform::log::warning("scene", "lifecycle listeners need the scene on the stage");
     env_.device.setNetworkChangeHandler([this] { lifecycle().onNetworkChange(); });
     sounds().initu();
+    showSoundSwitch();
     addEventListener(platform::events::kEnterFrame, [this](platform::Event&) {
         if (!secondFrameDone_) runContained("second frame script", [this] { secondFrame(); });
         onFrameActions();
@@ -180,7 +190,10 @@ void Scene::animateWindow(const platform::DisplayObjectPtr& window) {
 }
 
 void Scene::animateWindowGone(const platform::DisplayObjectPtr& window) {
-    if (window) windowAnimator().animateWindowGone(window);
+    if (!window) return;
+    // A slide-out wins over a slide-in still running: the two would pull the window both ways.
+    tweens().stop(*window);
+    windowAnimator().animateWindowGone(window);
 }
 
 void Scene::raiseExitButton() {
@@ -201,6 +214,11 @@ void Scene::reArrangeItems() {
     if (uexit) uexit->setPosition(uexit->x() - fit.offSetX, uexit->y() - fit.offSetY);
     if (but_sound) but_sound->setPosition(but_sound->x() + fit.offSetX, but_sound->y() - fit.offSetY);
     loading().reArrangeItems();
+}
+
+void Scene::showSoundSwitch() {
+    if (auto button = std::dynamic_pointer_cast<ui::IconButton>(but_sound))
+        button->showIcon(flags.sndAllow ? ui::Icon::SoundOn : ui::Icon::SoundOff);
 }
 
 void Scene::settingsFunc() {
@@ -226,7 +244,7 @@ void Scene::fpsCounter() {
 bool Scene::flushStore() {
     if (!shO) return false;
     auto result = shO->flush();
-    if (!result) platform::log::warning("app", std::string("local store flush failed: ") + result.error);
+    if (result.failedUnlogged()) platform::log::warning("app", std::string("local store flush failed: ") + result.error);
     return result.ok;
 }
 

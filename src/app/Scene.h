@@ -77,6 +77,8 @@ public:
     void markAdTime();
     // The sound settings popup of `but_sound`, with the debug switches of the debug accounts.
     void settingsFunc();
+    // The settings button's speaker follows `sndAllow` (struck through while sound is off).
+    void showSoundSwitch();
     // The debug frame-rate display.
     void fpsCounter();
 

@@ -134,6 +134,11 @@ struct TableState {
     // The server's credits note (updateCredits): kept, never shown.
     double cr = 0;
     std::string explained;
+    // The seats and the hand as the table's windows keep them.
+    int loculMeu = -1;        // the own seat number; -1 until the own slot was seen, kept between tables
+    bool placesDone = false;  // the seat panels were filled since the table state cleared it
+    bool gameStatus = false;  // a hand is running at the table
+    double potBet = 0;        // the main pot
 };
 
 // The scene's connections: the remoting connection `rs` and the three RTMP connections, each
@@ -162,7 +167,7 @@ struct Lists {
     platform::Value useriMesaje = platform::Value::array();
     platform::Value chatTEXT = platform::Value::array();
     platform::Value camere = platform::Value::array();
-    platform::Value jucatori = platform::Value::array();
+    platform::Value jucatori = platform::Value::array();  // keyed by panel index (as text) once seated
     platform::Value jucatoriByNume = platform::Value::object();
     platform::Value callsToPHP = platform::Value::array();
     platform::Value informationID = platform::Value::array();

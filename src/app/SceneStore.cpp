@@ -11,10 +11,6 @@ namespace {
 
 using platform::Value;
 
-// The only call the client puts into the persistent queue: the wheel prize claim.
-constexpr const char* kQueuedFunct = "UsersService.consumaBonus";
-constexpr const char* kQueuedHandler = "completeHandlerConsumaBonus";
-
 // Moves a password held in plain text into the protected storage; true only when reading it
 // back shows the write took.
 bool protect(Scene& scene, const std::string& password) {
@@ -34,10 +30,11 @@ bool protect(Scene& scene, const std::string& password) {
 
 void loadPassword(Scene& scene, Value& data) {
     auto& credentials = scene.env().credentials;
-    auto stored = credentials.load(Scene::kPasswordName);
-    bool isProtected = stored.ok() && !stored.secret.empty();
-    if (isProtected) scene.identity.pass2 = stored.secret;
-    else if (stored.status == platform::CredentialResult::Status::Failed)
+    // The identity pair, or a password an earlier version kept alone.
+    auto stored = credentials.loadIdentity();
+    bool isProtected = stored.ok() && !stored.identity.password.empty();
+    if (isProtected) scene.identity.pass2 = stored.identity.password;
+    else if (stored.status == platform::IdentityResult::Status::Failed)
         platform::log::warning("app", "protected storage not readable: " + stored.error);
 
     const Value& plain = data["pass2"];

@@ -21,6 +21,10 @@ void load(Scene& scene);
 platform::Value withoutSecrets(const platform::Value& record);
 // A launch parameter as a whole hour 0 to 23; anything else is 0.
 int wholeHour(const std::string& text);
+// The only call the client puts into the persistent queue, the wheel prize claim, and the
+// handler of its reply: the one record a stored queue may hold.
+inline constexpr const char* kQueuedFunct = "UsersService.consumaBonus";
+inline constexpr const char* kQueuedHandler = "completeHandlerConsumaBonus";
 // Whether a stored service-call record names a handler the client itself queues.
 bool isKnownServiceCall(const platform::Value& record);
 // "month/day h:m:s" in local time, without leading zeros.

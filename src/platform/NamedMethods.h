@@ -3,7 +3,9 @@
 // reported once per class and name and otherwise ignored.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +24,31 @@ public:
     virtual bool invoke(std::string_view name, const Value& args) = 0;
 };
 
-// Logs "no method <name> on <class>" the first time a class/name pair is missed.
+// How many unknown class/name pairs are remembered, and how much of a name a log line shows.
+inline constexpr std::size_t kRememberedUnknownNames = 256;
+inline constexpr std::size_t kLoggedNameBytes = 64;
+
+// A name as a log line may carry it: cut after kLoggedNameBytes (with its length said), and
+// control characters, bytes outside printable ASCII and the backslash written as \xNN, so
+// a name from a peer can neither forge log lines nor grow them without end.
+std::string loggableName(std::string_view name);
+
+// The class/name pairs already reported, up to `cap`: each is logged once; once the cap is
+// reached, one line says that further unknown names are not listed, and nothing more is kept.
+class UnknownNames {
+public:
+    explicit UnknownNames(std::size_t cap = kRememberedUnknownNames) : cap_(cap) {}
+    void report(std::string_view className, std::string_view name);
+    std::size_t remembered() const { return reported_.size(); }
+
+private:
+    std::set<std::string, std::less<>> reported_;
+    std::size_t cap_;
+    bool full_ = false;
+};
+
+// Logs "no method <name> on <class>" the first time a class/name pair is missed (one record
+// of the pairs for the whole run).
 void reportUnknownMethod(std::string_view className, std::string_view name);
 
 template <class T>

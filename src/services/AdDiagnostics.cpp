@@ -33,7 +33,7 @@ std::string AdDiagnostics::text() const {
 void AdDiagnostics::write(std::string t) {
     if (!store_) return;
     store_->data.set(kKey, std::move(t));
-    if (auto r = store_->flush(); !r) platform::log::debug("ads", "diagnostics flush failed: " + r.error);
+    if (auto r = store_->flush(); r.failedUnlogged()) platform::log::debug("ads", "diagnostics flush failed: " + r.error);
 }
 
 }  // namespace services

@@ -24,6 +24,8 @@ std::shared_ptr<AdPanelView> AdPanelView::create(platform::AdMediation& ads, std
 }
 
 void AdPanelView::sync() {
+    if (syncedVersion_ == ads_.panelVersion()) return;
+    syncedVersion_ = ads_.panelVersion();
     auto panel = ads_.panel();
     if (panel == shown_) return;
     shown_ = panel;

@@ -1,7 +1,7 @@
 // The advert panel: what the ad mediation service has on screen (an interstitial, a rewarded
 // advert or the consent dialog), drawn over everything with a blocker below it, and the
 // player's actions on it: close or open an advert; accept or decline the consent dialog.
-// sync() runs once a frame and follows the service's panel.
+// sync() runs once a frame and follows the service's panel when it has changed.
 #pragma once
 
 #include <functional>
@@ -37,6 +37,7 @@ private:
     platform::AdMediation& ads_;
     std::function<std::string()> limba_;
     std::optional<platform::AdPanel> shown_;
+    std::uint64_t syncedVersion_ = 0;  // the service's panel version shown
     std::shared_ptr<app::ui::Button> primary_, secondary_;
     platform::TextFieldPtr headline_, hint_;
 };

@@ -77,6 +77,7 @@ void BillingFlow::StoreKitExample() {
     plog("starting billing service...");
     billing_.start(publicKey_);
     storeInitialized_ = true;
+    host_.billingChanged();
     plog("Waiting for biling response...");
 }
 
@@ -125,6 +126,7 @@ void BillingFlow::onEvent(const BillingEvent& e) {
                 auto it = productPrice_.find(item.productId);
                 if (it != productPrice_.end() && !item.price.empty()) it->second = item.price;
             }
+            host_.billingChanged();
             if (host_.shopOnScene()) host_.setShopPrices(priceLabels());
             reloadInventory();
             host_.hideLoading();
@@ -287,7 +289,7 @@ bool BillingFlow::flushStore() {
     auto store = host_.localStore();
     if (!store) return false;
     auto r = store->flush();
-    if (!r) platform::log::warning("billing", "purchase records not flushed: " + r.error);
+    if (r.failedUnlogged()) platform::log::warning("billing", "purchase records not flushed: " + r.error);
     return r.ok;
 }
 

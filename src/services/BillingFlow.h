@@ -56,6 +56,8 @@ public:
     // A credited receipt: `lastCallToGateway` = 0, `GOTDATA` = false, `lll.delayAds()`, `mobilInit()`.
     virtual void purchaseCredited() = 0;
     virtual std::shared_ptr<platform::StoredObject> localStore() = 0;
+    // The price labels or the started state changed (the root keeps them under its names).
+    virtual void billingChanged() = 0;
 };
 
 class BillingFlow : public Purchases {

@@ -56,7 +56,7 @@ void Lead::markConsentAsked() {
     auto store = host_.localStore();
     if (!store) return;
     store->data.set(kConsentKey, 1);
-    if (auto r = store->flush(); !r) platform::log::debug("ads", "consent flag flush failed: " + r.error);
+    if (auto r = store->flush(); r.failedUnlogged()) platform::log::debug("ads", "consent flag flush failed: " + r.error);
 }
 
 void Lead::gogo() {
@@ -193,6 +193,18 @@ void Lead::startReward() {
         lastAdType = "reward";
         markConsentAsked();
     }
+}
+
+void Lead::gogoFace() {
+    if (social_) social_->gogoFace();
+}
+
+void Lead::closeSocialLoginView() {
+    if (social_) social_->closeByBack();
+}
+
+void Lead::hideBanner() {
+    if (social_ && social_->webViewOpened) social_->disposed();
 }
 
 void Lead::onEvent(const AdEvent& e) {

@@ -2,7 +2,8 @@
 // interstitial may show, loads and caches it through the ad mediation service, shows it and
 // resumes the application afterwards; runs the rewarded advert that pays an early spin of
 // the bonus wheel; asks the consent dialog once per installation; and writes every step to
-// the diagnostics log. What it needs of the scene and the root comes through LeadHost.
+// the diagnostics log. What it needs of the scene and the root comes through LeadHost. The
+// social-login web view it shows is the SocialLogin it is given (SocialLogin.h).
 #pragma once
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/AdvertObject.h"
 #include "platform/standins/AdMediation.h"
 #include "platform/store/LocalStore.h"
+#include "services/SocialLogin.h"
 
 namespace services {
 
@@ -79,6 +81,11 @@ public:
     // keeps no state across a move to the background, so there is nothing to pass on.
     void activated() override {}
     void deactivated() override {}
+    // The social-login web view: opened, closed by the back key, and closed when one is open.
+    void useSocialLogin(std::shared_ptr<SocialLogin> social) { social_ = std::move(social); }
+    void gogoFace() override;
+    void closeSocialLoginView() override;
+    void hideBanner() override;
 
     bool invoke(std::string_view name, const platform::Value& args) override;
 
@@ -109,6 +116,7 @@ private:
     platform::AdMediation& mediation_;
     std::string appKey_;
     bool tickArmed_ = false;
+    std::shared_ptr<SocialLogin> social_;
 };
 
 }  // namespace services

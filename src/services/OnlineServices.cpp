@@ -82,6 +82,10 @@ public:
     std::string useru() const override { return scene().identity.useru.toText(); }
     std::string username() const override { return scene().identity.username; }
     void onIOError() override { scene().links().startup().onIOError(); }
+    void billingChanged() override {
+        s_.root_.billing.productPrice = s_.billing_->priceLabels();
+        s_.root_.billing.storeInitialized = s_.billing_->storeInitialized();
+    }
     void purchaseCredited() override {
         scene().switches.lastCallToGateway = 0;
         scene().flags.GOTDATA = false;
@@ -131,9 +135,6 @@ void OnlineServices::poll() {
         root_.setChildIndex(adPanel_, root_.numChildren() - 1);
     platform_.billing.poll();
     platform_.push.poll();
-    // The root keeps the billing state under its own names.
-    root_.billing.productPrice = billing_->priceLabels();
-    root_.billing.storeInitialized = billing_->storeInitialized();
 }
 
 void OnlineServices::StoreKitExample() { billing_->StoreKitExample(); }

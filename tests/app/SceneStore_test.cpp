@@ -231,6 +231,12 @@ TEST_F(SceneStoreTest, FailedFlushIsLoggedAndTheValuesStayInMemory) {
     EXPECT_TRUE(logged("flush failed"));
     EXPECT_EQ(scene().shO->data["vazutDemo"], Value(true));
     EXPECT_FALSE(flushed().has("vazutDemo"));
+    // A failure the store has logged itself (once a run) is not logged again here.
+    lines.clear();
+    store.failFlushes(1, "read-only", true);
+    scene().writeKey("vazutDemo", false);
+    EXPECT_FALSE(logged("flush failed"));
+    EXPECT_EQ(scene().shO->data["vazutDemo"], Value(false));
 }
 
 TEST(DiagnosticsTimeStamp, HasNoLeadingZeros) {

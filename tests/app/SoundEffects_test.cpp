@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Settings.h"
+#include "platform/media/AudioDecoder.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/DesktopSoundPlayer.h"
+
 namespace app {
 namespace {
 
@@ -27,6 +32,27 @@ struct SoundFixture : ::testing::Test {
     std::unique_ptr<FakeVibrator> vibrator;
     SoundEffects::Flags flags;
 };
+
+// The effects that ship lie where the default settings' assetDir points and decode on the
+// desktop's file path like any sound file.
+TEST(SoundPaths, TheShippedEffectsPlayFromTheDefaultAssetFolder) {
+    std::string error;
+    auto settings = platform::Settings::loadFile(std::string(POKER_SOURCE_DIR) + "/settings/local.ini", &error);
+    ASSERT_TRUE(settings) << error;
+    ASSERT_TRUE(platform::AudioDecoder::waitForLibraries());
+    platform::MutedAudioOutput output;
+    platform::DesktopSoundPlayer player(output);
+    platform::ManualClock clock;
+    platform::TimerQueue timers{clock};
+    FakeVibrator vibrator;
+    SoundEffects sounds({nullptr, player, vibrator, timers}, false, "", settings->getPath("assetDir"),
+                        [] { return SoundEffects::Flags{}; });
+    for (auto play : {&SoundEffects::playSound1, &SoundEffects::playSound2, &SoundEffects::playSound4}) {
+        (sounds.*play)();
+        for (int i = 0; i < 10000 && player.state() == platform::SoundPlayer::State::Loading; ++i) player.poll();
+        EXPECT_EQ(player.state(), platform::SoundPlayer::State::Playing) << platform::mediaErrorText(player.lastError());
+    }
+}
 
 TEST(SoundPaths, ChosenByTheDeviceMaker) {
     EXPECT_TRUE(SoundEffects::usesSprite("Android"));

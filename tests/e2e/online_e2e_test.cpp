@@ -12,6 +12,8 @@
 #include "e2e/support/ClientFixture.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "platform/standins/Billing.h"
+#include "platform/standins/SandboxBilling.h"
+#include "platform/standins/StoreSignature.h"
 #include "services/FormatNumar.h"
 #include "services/OnlineServices.h"
 
@@ -56,6 +58,30 @@ TEST_F(OnlineE2ETest, BuyingAPackCreditsTheBalanceShownOnTheMainMenuAfterTheRelo
               scene().lists.langs[234] + ": " + services::formatNumar(platform::numberToText(before + 50000)));
     EXPECT_TRUE(online().billing().pendingPurchases().arrayRef().empty()) << "answered, so nothing is kept";
     EXPECT_FALSE(online().lll()->secondsCheck) << "no interstitial for one gap after a credit";
+}
+
+TEST_F(OnlineE2ETest, TwoPurchasesOwnedAtTheStartAreBothCreditedInOneRun) {
+    // An earlier run bought two packs and stopped before the store consumed them.
+    {
+        std::string error;
+        auto earlierSettings = platform::Settings::loadFile(clientSettingsFile(), &error);
+        ASSERT_TRUE(earlierSettings) << error;
+        configure(*earlierSettings);
+        platform::SandboxBilling earlier(*earlierSettings, clock, tempDir() + "/store-sandbox.txt");
+        ASSERT_TRUE(earlier.supported());
+        earlier.start(platform::loadStorePublicKey(*earlierSettings));
+        earlier.purchase(std::string(platform::kStoreProducts[5].id));  // 50 000 chips
+        earlier.purchase(std::string(platform::kStoreProducts[4].id));  // 100 000 chips
+        earlier.poll();
+    }
+    launch();
+    ASSERT_TRUE(runUntil([&] { return menuShown(); }, 20s)) << peerOutput();
+    const double before = scene().balances.credits;
+    ASSERT_GT(before, 0.1);
+    // The first is consumed once billing starts; the reload after its credit takes up the second.
+    ASSERT_TRUE(runUntil([&] { return scene().balances.credits == before + 150000 && menuShown(); }, 30s))
+        << scene().balances.credits << "\n" << peerOutput();
+    EXPECT_TRUE(online().billing().pendingPurchases().arrayRef().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/AppRoot.h"
 #include "app/Scene.h"
+#include "app/notices/WinNotice.h"
 #include "e2e/support/ClientFixture.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "platform/display/TextField.h"
@@ -20,7 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using StartupE2ETest = ClientFixture;
+class StartupE2ETest : public ClientFixture {
+protected:
+    // The menu as the player sees it once the first day's bonus notice is dismissed.
+    void menuScreenshot(const std::string& name) {
+        if (scene().windows.wn.shown()) scene().windows.wn->b1->press();
+        runUntil([] { return false; }, 1500ms);
+        EXPECT_FALSE(scene().windows.wn.shown());
+        screenshot(name);
+    }
+};
 
 TEST_F(StartupE2ETest, AFirstLaunchShowsTheMainMenuWithTheNameAndBalanceOfTheReply) {
     launch();
@@ -45,7 +55,7 @@ TEST_F(StartupE2ETest, AFirstLaunchShowsTheMainMenuWithTheNameAndBalanceOfTheRep
     EXPECT_EQ(menu.label("bar2"), scene().lists.langs[234] + ": " +
                                       services::formatNumar(platform::numberToText(credits)));
     EXPECT_EQ(status(), "");
-    screenshot("main-menu-en.png");
+    menuScreenshot("main-menu-en.png");
 }
 
 TEST_F(StartupE2ETest, ASecondLaunchReplaysTheStoredReplyAtOnceThenRefreshes) {
@@ -79,8 +89,7 @@ TEST_F(StartupE2ETest, InRomanianTheMenuShowsTheTextsOfThatLanguage) {
     ASSERT_TRUE(request);
     EXPECT_EQ(request->text("lang"), "ro");
     EXPECT_EQ(client->mainMenu().firstwin.get()->logoFace(), 1);
-    runUntil([] { return false; }, 3s);
-    screenshot("main-menu-ro.png");
+    menuScreenshot("main-menu-ro.png");
 }
 
 TEST_F(StartupE2ETest, WithTheGatewayDownTheStatusLineThenTheInformationWindowAndOkRestartsIntoTheMenu) {

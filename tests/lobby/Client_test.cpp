@@ -7,9 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/AppRoot.h"
 #include "app/Scene.h"
 #include "app/back/BackNavigation.h"
+#include "app/notices/Notice2Window.h"
+#include "app/notices/RateWindow.h"
+#include "lobby/trophies/TrophyRoom.h"
+#include "services/OnlineServices.h"
+#include "app/windows/LoadingOverlay.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
@@ -17,6 +25,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/tutorial/Tutorial.h"
 #include "lobby/wheel/WheelScreen.h"
+#include "table/screen/TableWindows.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
 #include "platform/device/FakeDeviceServices.h"
@@ -26,6 +35,7 @@
 #include "platform/standins/FakeBilling.h"
 #include "platform/standins/FakePushProvider.h"
 #include "platform/standins/Vibrator.h"
+#include "services/SocialLogin.h"
 #include "services/account/AccountWindows.h"
 #include "services/startup/StartupFlow.h"
 #include "table/screen/TableScreen.h"
@@ -207,18 +217,232 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
             if (c.open.menuNotice) menu.firstwin->showNotice(app::MenuNoticeUse::RatePrompt);
         }
         if (c.open.settingsCover) {
-            auto page = open(client->account().setariCont);
-            page->over = std::make_shared<platform::Sprite>();
+            client->account().addSetariCont();
+            client->account().setariCont->over->setVisible(true);
         }
         if (c.open.wheel) open(client->wheel().roataWin);
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
         if (c.open.details) open(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
         if (c.open.card) open(client->people().playerInfo);
-        if (c.open.table) open(client->tableScreen().tableWin);
+        if (c.open.table) client->tableWindows().openTableScreen(false);
         if (c.open.people) open(client->people().prieteniWin);
         if (c.open.blocked) open(client->profile().infoWin);
         EXPECT_EQ(app::uExitFrame(scene()), c.rank);
     }
+}
+
+// Every window field of the client, shown at once, then all windows closed: each goes in the
+// declared order and as its rule says. The stand-in windows note when they go; the windows
+// built already (information message, shop, main menu, tournament notice) and those whose
+// field keeps them (chat, start countdown) are noted when they are found off the scene.
+TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleSays) {
+    std::vector<std::string> gone;
+    std::vector<std::pair<std::string, std::weak_ptr<app::Window>>> watched;
+    auto noteWatched = [&] {
+        for (auto& [name, w] : watched) {
+            auto window = w.lock();
+            if (name.empty() || (window && window->parent())) continue;
+            gone.push_back(name);
+            name.clear();
+        }
+    };
+    auto watch = [&](const app::WindowSlotBase& slot) {
+        ASSERT_TRUE(slot.shown()) << slot.rules().field;
+        watched.emplace_back(std::string(slot.rules().field),
+                             std::static_pointer_cast<app::Window>(slot.window()->shared_from_this()));
+    };
+    auto built = [&]<class W>(app::WindowSlot<W>& slot, std::shared_ptr<W> w) {
+        slot.set(std::move(w));
+        scene().addChild(slot.get());
+        watch(slot);
+    };
+    auto stand = [&]<class W>(app::WindowSlot<W>& slot) {
+        std::string name(slot.rules().field);
+        if (slot.rules().closeBy == app::CloseBy::OwnCloseKeepsField) return built(slot, std::make_shared<W>(scene().kit()));
+        std::shared_ptr<W> w(new W(scene().kit()), [&gone, &noteWatched, name](W* p) {
+            noteWatched();
+            gone.push_back(name);
+            delete p;
+        });
+        slot.set(w);
+        scene().addChild(w);
+    };
+    auto& t = client->tableScreen();
+    auto& a = client->account();
+    // The table's windows, opened as the table opens them.
+    auto& tw = client->tableWindows();
+    tw.openTableScreen(false);
+    tw.newHandView();
+    tw.chatf();
+    tw.addChipsWin();
+    tw.addStartingWin("first", "second");
+    tw.addTipWin();
+    for (const app::WindowSlotBase* slot : std::initializer_list<const app::WindowSlotBase*>{
+             &t.joc, &t.chat, &t.chipsWin, &t.startingWin, &t.tipWin, &t.tableWin})
+        watch(*slot);
+    stand(client->trophies().trophyROOM);
+    a.addEmailWin();
+    a.addSetariCont();
+    a.addLangWin();
+    for (const app::WindowSlotBase* slot :
+         std::initializer_list<const app::WindowSlotBase*>{&a.emailWIN, &a.setariCont, &a.langWin})
+        watch(*slot);
+    stand(client->wheel().roataWin);
+    stand(client->people().playerInfo);
+    stand(client->people().prieteniWin);
+    built(client->tutorial().demowin, DemoWindow::create(scene().kit()));
+    built(client->rooms().camereWin, RoomsWindow::create(scene().kit(), {}));
+    stand(client->tournaments().tDetails);
+    stand(client->tournaments().turnee);
+    stand(client->profile().profil);
+    stand(client->profile().infoWin);
+    app::informationMessage message;
+    message.text = "notice";
+    app::RateWindow::addInformationWin(scene().kit(), message);
+    watch(scene().windows.informationWin);
+    client->online().shop().shopf();
+    watch(client->online().shop().shopWin);
+    client->mainMenu().build(platform::Value::object());
+    watch(client->mainMenu().firstwin);
+    auto notice = app::Notice2Window::create(scene().kit());
+    scene().windows.notice2.set(notice);
+    scene().addChild(notice);
+    notice.reset();
+    watch(scene().windows.notice2);
+    // The order of the table's own list.
+    std::sort(watched.begin(), watched.end(), [&](const auto& x, const auto& y) {
+        auto rank = [&](const std::string& f) {
+            for (const auto* s : scene().windows.table.closeOrder())
+                if (s->rules().field == f) return s->rules().closeOrder;
+            return 0;
+        };
+        return rank(x.first) < rank(y.first);
+    });
+
+    scene().windows.table.cleanWindows();
+    noteWatched();
+    steps(2000);  // the chat's own close slides it out
+    noteWatched();
+    std::vector<std::string> declared;
+    for (const auto* slot : scene().windows.table.closeOrder()) declared.emplace_back(slot->rules().field);
+    ASSERT_EQ(declared.size(), 23u);
+    // Every window leaves in the declared order, but the chat, which leaves once its slide is over.
+    auto expected = declared;
+    std::erase(expected, "chat");
+    expected.emplace_back("chat");
+    EXPECT_EQ(gone, expected);
+    for (const auto* slot : scene().windows.table.closeOrder()) {
+        EXPECT_FALSE(slot->shown()) << slot->rules().field;
+        EXPECT_EQ(static_cast<bool>(*slot), slot->rules().closeBy == app::CloseBy::OwnCloseKeepsField)
+            << slot->rules().field << ": its field";
+    }
+    t.chat.clear();
+    t.startingWin.clear();
+}
+
+// What the rows of the back navigation that lead back to a window do on the scene.
+TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
+    auto& tour = client->tournaments();
+    auto& people = client->people();
+    auto& profile = client->profile();
+    {
+        SCOPED_TRACE("row 5: the tournament details go, the list shows again");
+        auto list = open(tour.turnee);
+        list->setVisible(false);
+        open(tour.tDetails);
+        EXPECT_EQ(app::uExitFrame(scene()), 5);
+        EXPECT_FALSE(tour.tDetails);
+        EXPECT_TRUE(list->visible());
+    }
+    scene().windows.table.cleanWindows();
+    {
+        SCOPED_TRACE("row 6: the big card goes, the people window shows again");
+        auto window = open(people.prieteniWin);
+        window->setVisible(false);
+        open(people.playerInfo)->tip = 2;
+        EXPECT_EQ(app::uExitFrame(scene()), 6);
+        EXPECT_FALSE(people.playerInfo.shown());
+        EXPECT_TRUE(window->visible());
+    }
+    scene().windows.table.cleanWindows();
+    {
+        SCOPED_TRACE("row 7: the table goes for the people window it was opened from");
+        auto window = open(people.prieteniWin);
+        window->setVisible(false);
+        client->tableWindows().openTableScreen(false);
+        client->tableWindows().showTableScreen(false);
+        EXPECT_EQ(app::uExitFrame(scene()), 7);
+        EXPECT_FALSE(client->tableScreen().tableWin.shown());
+        EXPECT_TRUE(window->visible());
+        EXPECT_EQ(scene().navigation.NEXT_STEP, "prieteni");
+    }
+    scene().windows.table.cleanWindows();
+    {
+        SCOPED_TRACE("row 9: the blocked-players list goes, the profile shows again");
+        auto page = open(profile.profil);
+        page->setVisible(false);
+        open(profile.infoWin);
+        EXPECT_EQ(app::uExitFrame(scene()), 9);
+        EXPECT_FALSE(profile.infoWin.shown());
+        EXPECT_TRUE(page->visible());
+    }
+}
+
+// The menu's buttons whose screens are built, from a tap to what the player sees.
+TEST_F(ClientTest, TheMenuButtonsReachTheirScreens) {
+    auto& menu = client->mainMenu();
+    for (const char* button : {"bshop", "bar3_but"}) {
+        SCOPED_TRACE(button);
+        menu.build(platform::Value::object());
+        client->online().shop().remove();
+        menu.firstwin->tap(button);
+        EXPECT_TRUE(client->online().shop().shopWin.shown());
+        EXPECT_TRUE(menu.shown()) << "the shop opens above the menu";
+    }
+    {
+        SCOPED_TRACE("bdemo: the tutorial, all other windows closed");
+        menu.build(platform::Value::object());
+        menu.firstwin->tap("bdemo");
+        EXPECT_TRUE(client->tutorial().demowin.shown());
+        EXPECT_FALSE(menu.shown());
+        EXPECT_EQ(scene().navigation.NEXT_STEP, "lademo");
+    }
+    {
+        SCOPED_TRACE("b44: the rooms request on the next frames, the menu gone");
+        scene().windows.table.cleanWindows();
+        menu.build(platform::Value::object());
+        const std::size_t sent = http.sent().size();
+        menu.firstwin->tap("b44");
+        EXPECT_TRUE(menu.shown()) << "the tap is drawn first";
+        steps(100);
+        EXPECT_FALSE(menu.shown());
+        ASSERT_GT(http.sent().size(), sent);
+        EXPECT_NE(http.sent().back().url.find("/php/poker/getrooms.php"), std::string::npos);
+    }
+    scene().windows.table.cleanWindows();
+    menu.build(platform::Value::object());
+    scene().switches.allowStopOn = 3;  // a spin is available, the wheel's hour has not passed
+    scene().balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
+    menu.firstwin->tap("bonus");
+    EXPECT_TRUE(menu.firstwin->noticeShown()) << "the bonus offer";
+}
+
+// The settings page's social-login button reaches the web view through the advert object;
+// the back button closes the view, then the cover, as one layer each.
+TEST_F(ClientTest, TheSocialLoginViewOpensFromTheSettingsPageAndTheBackButtonClosesIt) {
+    steps(200);
+    client->account().addSetariCont();
+    client->account().setariCont->bFacef();
+    auto& social = client->socialLogin();
+    ASSERT_TRUE(social.webViewOpened);
+    ASSERT_FALSE(http.sent().empty());
+    EXPECT_EQ(http.sent().back().url.rfind("https://", 0), 0u) << "the login page is an https address";
+    EXPECT_EQ(app::uExitFrame(scene()), 1) << "the cover goes with the view";
+    EXPECT_FALSE(social.webViewOpened);
+    steps(100);
+    EXPECT_FALSE(scene().loading().shown()) << "nothing is left loading";
+    EXPECT_FALSE(client->account().setariCont->over->visible());
+    EXPECT_TRUE(client->account().setariCont.shown());
 }
 
 }  // namespace

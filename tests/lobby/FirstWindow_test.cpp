@@ -8,6 +8,9 @@
 
 #include "app/AdvertObject.h"
 #include "app/support/AppFixture.h"
+#include "app/ui/Button.h"
+#include "app/windows/WindowAnimator.h"
+#include "platform/display/TextField.h"
 #include "lobby/main_menu/FirstWindow.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "lobby/main_menu/MainMenuRules.h"
@@ -294,6 +297,25 @@ TEST_F(FirstWindowTest, TheCounterStepsEveryFrameAndStoresTheEnd) {
     EXPECT_EQ(b.creditsBefore, 1600) << "the step detaches off the stage";
 }
 
+TEST_F(FirstWindowTest, TheBonusLabelIsFormattedOnlyWhenItsSecondOrTheBonusChanges) {
+    state().switches.allowStopOn = 0;
+    clock.advance(1000 - static_cast<std::int64_t>(clock.epochMs()) % 1000);  // a second begins
+    auto w = make();
+    frames(1);
+    auto face = std::dynamic_pointer_cast<app::ui::Button>(w->element("bonus"))->labelField();
+    const std::string countdown = face->text();
+    face->setText("as last drawn");
+    frames(20);  // the same second
+    EXPECT_EQ(face->text(), "as last drawn") << "nothing changed, nothing is written";
+    frames(15);  // the next second
+    auto t = localMinuteSecond(clock.epochMs());
+    EXPECT_EQ(face->text(), bonusCountdown(t.minute, t.second));
+    EXPECT_NE(face->text(), countdown);
+    state().switches.allowStopOn = 3;
+    frames(1);
+    EXPECT_EQ(w->label("bonusGraph"), "BONUS");
+}
+
 TEST_F(FirstWindowTest, TheBannerLoadsItsPictureAndOpensItsLink) {
     auto w = make();
     w->showAds("", "x");
@@ -349,6 +371,59 @@ TEST_F(MainMenuTest, BuildFillsTheLabelsFromTheTexts) {
     EXPECT_TRUE(m->noticeHidden());
     EXPECT_EQ(scene().windowAnimator().dropInTarget(), m->firstwin.get()) << "it drops in";
     EXPECT_TRUE(scene().windows.table.shown(app::WindowRole::MainMenu));
+}
+
+// Every button shows its caption or its icon, the logo its language's face, and the scene's
+// corner buttons their icons; the menu in both languages is written to screenshots/.
+TEST_F(MainMenuTest, NoButtonIsBlankAndTheLogoFollowsTheLanguage) {
+    std::string lines[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string limba = i == 0 ? "en" : "ro";
+        state().identity.limba = limba;
+        state().identity.username = "play1a2b3c4d";
+        state().balances.credits = 10500;
+        auto m = menu();
+        m->build(Value::object());
+        auto& w = *m->firstwin.get();
+        scene().windowAnimator().animateWindow(nullptr);  // at its home at once, for the picture
+        EXPECT_EQ(w.logoFace(), limba == "ro" ? 1 : 2);
+        auto logo = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(w.element("logo"));
+        ASSERT_TRUE(logo);
+        auto line = std::dynamic_pointer_cast<platform::TextField>(logo->getChildByName("line"));
+        ASSERT_TRUE(line);
+        lines[i] = line->text();
+        for (const char* name : {"b44", "b4", "bar1_but", "bTurnee", "btop", "bfriends", "bshop", "bar3_but", "b1",
+                                 "bdemo", "trophyBut", "bonus", "bLike"}) {
+            auto b = std::dynamic_pointer_cast<app::ui::Button>(w.element(name));
+            ASSERT_TRUE(b) << name;
+            const bool captioned = !b->label().empty() || (std::string(name) == "bar1_but" && !w.label("bar1").empty()) ||
+                                   (std::string(name) == "bar3_but" && !w.label("bar2").empty());
+            EXPECT_TRUE(captioned || (b->iconShape() && !b->iconShape()->graphics().empty())) << name << " is blank";
+        }
+        for (const auto& corner : {scene().uexit, scene().but_sound}) {
+            auto b = std::dynamic_pointer_cast<app::ui::Button>(corner);
+            ASSERT_TRUE(b && b->iconShape()) << corner->name();
+        }
+        runtime.step();
+        std::string error;
+        EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath("menu-window-" + limba), &error)) << error;
+        EXPECT_EQ(apptest::unknownGlyphs(scene()), 0) << limba;
+        m->remove();
+    }
+    EXPECT_NE(lines[0], lines[1]) << "each language has its own logo";
+}
+
+TEST_F(MainMenuTest, TheSoundButtonShowsWhenSoundIsOff) {
+    auto sound = std::dynamic_pointer_cast<app::ui::IconButton>(scene().but_sound);
+    ASSERT_TRUE(sound);
+    auto drawn = [&] { return sound->iconShape()->graphics().commands(); };
+    const auto on = drawn();
+    scene().flags.sndAllow = false;
+    scene().showSoundSwitch();
+    EXPECT_NE(drawn(), on);
+    scene().flags.sndAllow = true;
+    scene().showSoundSwitch();
+    EXPECT_EQ(drawn(), on);
 }
 
 TEST_F(MainMenuTest, TheNoticeAsksToReturnToARecentTableOrToRate) {

@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/Log.h"
+
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/device/DesktopDeviceServices.h"
@@ -102,6 +111,39 @@ TEST(DesktopDeviceServices, FlagsAndRefusedLinksWithoutAWindow) {
     clock.advance(DesktopDeviceServices::kNetworkCheckMs);
     device.poll();  // the routes of this machine have not changed within the test
     EXPECT_EQ(changes, 0);
+}
+
+// Without the opener, or with an opener that finds no browser, the log says why no page opened.
+TEST(DesktopDeviceServices, ALinkThatNoBrowserOpensIsLoggedAsSuch) {
+    const std::string dir = std::string(POKER_BINARY_DIR) + "/fake-opener";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream script(dir + "/xdg-open");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    std::filesystem::permissions(dir + "/xdg-open", std::filesystem::perms::owner_all);
+    std::vector<std::string> lines;
+    platform::log::setSink([&](platform::log::Level, std::string_view line) { lines.emplace_back(line); });
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    auto logged = [&](std::string_view part) {
+        return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.find(part) != std::string::npos; });
+    };
+    platform::ManualClock clock;
+    DesktopDeviceServices device({1088, 640}, platform::Settings::parse(""), clock);
+
+    ::setenv("PATH", dir.c_str(), 1);
+    EXPECT_TRUE(device.openLink("https://site.test/rules"));
+    for (int i = 0; i < 200 && !logged("no browser opened the link"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        device.poll();
+    }
+    EXPECT_TRUE(logged("no browser opened the link (the link opener ended with status 3)"));
+
+    ::setenv("PATH", (dir + "/none").c_str(), 1);
+    EXPECT_FALSE(device.openLink("https://site.test/rules"));
+    EXPECT_TRUE(logged("no link opener (xdg-open, of xdg-utils) is installed"));
+    ::setenv("PATH", path.c_str(), 1);
+    platform::log::resetSink();
 }
 
 TEST(FakeDeviceServices, RecordsWhatWasAskedAndRaisesNetworkChanges) {

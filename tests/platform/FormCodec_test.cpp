@@ -30,6 +30,8 @@ TEST(FormCodec, DecodesRepliesAsPairsAndLastValueWins) {
         {"empty segments and surrounding white space", "\r\n &a=1&&b=2&\n", {{"a", "1"}, {"b", "2"}}},
         {"escaped line break is text", "m=line1%0Aline2", {{"m", "line1\nline2"}}},
         {"raw spaces in a value", "m=Hello there", {{"m", "Hello there"}}},
+        {"a % without two hex digits is itself", "m=50%+more&a=%&b=%4&c=%zz%41&d%=%%25",
+         {{"m", "50% more"}, {"a", "%"}, {"b", "%4"}, {"c", "%zzA"}, {"d%", "%%"}}},
         {"empty reply", "  \n", {}},
     };
     for (const Case& c : cases) {
@@ -56,9 +58,6 @@ TEST(FormCodec, TextThatIsNotAFormIsAnErrorValue) {
         std::string("a=1\0b=2", 7),
         "a=1\nb=2",
         "\x01\x02\x03",
-        "a=%",
-        "a=%4",
-        "a=%zz",
         "=value",
         "Internal Server Error",
         "a=%00",

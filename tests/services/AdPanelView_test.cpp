@@ -34,7 +34,7 @@ TEST(AdPanelView, FollowsTheServicePanelAndPassesTheActionsOn) {
     p.view->sync();
     EXPECT_FALSE(p.view->visible());
 
-    p.ads.panelShown = AdPanel{AdPanel::Kind::Interstitial, "Advert", "Close it"};
+    p.ads.showPanel(AdPanel{AdPanel::Kind::Interstitial, "Advert", "Close it"});
     p.view->sync();
     ASSERT_TRUE(p.view->visible());
     EXPECT_EQ(p.view->headline()->text(), "Advert");
@@ -45,21 +45,21 @@ TEST(AdPanelView, FollowsTheServicePanelAndPassesTheActionsOn) {
     EXPECT_EQ(p.ads.panelCloses, 1);
 
     p.limba = "ro";
-    p.ads.panelShown = AdPanel{AdPanel::Kind::Consent, "Reclame", "Accepti?"};
+    p.ads.showPanel(AdPanel{AdPanel::Kind::Consent, "Reclame", "Accepti?"});
     p.view->sync();
     EXPECT_EQ(p.view->secondary()->label(), "Refuz");
     p.tap(*p.view->primary());
     p.tap(*p.view->secondary());
     EXPECT_EQ(p.ads.consentAnswers, (std::vector<bool>{true, false}));
 
-    p.ads.panelShown.reset();
+    p.ads.showPanel(std::nullopt);
     p.view->sync();
     EXPECT_FALSE(p.view->visible());
 }
 
 TEST(AdPanelView, HeadlessScreenshot) {
     Panel p;
-    p.ads.panelShown = AdPanel{AdPanel::Kind::Rewarded, "Rewarded advert", "Close the advert to collect the reward"};
+    p.ads.showPanel(AdPanel{AdPanel::Kind::Rewarded, "Rewarded advert", "Close the advert to collect the reward"});
     p.view->sync();
     EXPECT_EQ(p.view->headline()->layout().unknownGlyphs(), 0);
     std::filesystem::create_directories(POKER_BINARY_DIR "/screenshots");

@@ -43,6 +43,8 @@ struct Host : services::BillingHost {
         if (flow) flow->reloadInventory();
     }
     std::shared_ptr<StoredObject> localStore() override { return backend.open("tolvarinec2"); }
+    void billingChanged() override { ++billingChanges; }
+    int billingChanges = 0;
 };
 
 // One run of the application: its own billing service, HTTP client and flow; the local

@@ -177,10 +177,29 @@ TEST_F(OnlineServicesTest, AdvertPanelLiesOverTheRoot) {
     runtime.step(1);
     ASSERT_TRUE(online->adPanel());
     EXPECT_FALSE(online->adPanel()->visible());
-    ads.panelShown = AdPanel{AdPanel::Kind::Consent, "Personalised adverts", "Accept or decline"};
+    ads.showPanel(AdPanel{AdPanel::Kind::Consent, "Personalised adverts", "Accept or decline"});
     runtime.step(1);
     EXPECT_TRUE(online->adPanel()->visible());
     EXPECT_EQ(root->getChildIndex(online->adPanel()), root->numChildren() - 1);
+}
+
+TEST_F(OnlineServicesTest, AFrameWhereNothingChangedRebuildsNeitherPricesNorTheAdvertPanel) {
+    billing.script(FakeBilling::Call::Start, {FakeBilling::ready()});
+    billing.script(FakeBilling::Call::Details,
+                   {FakeBilling::details({{std::string(kStoreProducts[1].id), "t", "d", "USD 9"}})});
+    billing.script(FakeBilling::Call::Inventory, {FakeBilling::inventory({})});
+    online->StoreKitExample();
+    runtime.step(4);
+    ASSERT_EQ(root->billing.productPrice[1], "USD 9");
+    root->billing.productPrice[1] = "as kept";  // a frame that copied the prices again would undo this
+    const int reads = ads.panelReads;
+    runtime.step(10);
+    EXPECT_EQ(root->billing.productPrice[1], "as kept");
+    EXPECT_EQ(ads.panelReads, reads) << "the advert panel is not looked at again";
+    ads.showPanel(AdPanel{AdPanel::Kind::Interstitial, "Advert", "Close it"});
+    runtime.step(10);
+    EXPECT_EQ(ads.panelReads, reads + 1);
+    EXPECT_TRUE(online->adPanel()->visible());
 }
 
 TEST_F(OnlineServicesTest, SecondRewardRequestWhileOneLoadsShowsTheNoAdvertNotice) {

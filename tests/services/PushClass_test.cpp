@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/standins/FakePushProvider.h"
+#include "platform/standins/LocalPushProvider.h"
 
 using namespace platform;
 using Call = FakePushProvider::Call;
@@ -102,4 +105,24 @@ TEST(PushClass, NotificationReloadsOnlyOnTheVisibleMainMenu) {
     provider.inject({"t", "b", Value::object()}, true);
     provider.poll();
     EXPECT_EQ(host.reloads, 1);
+}
+
+// The desktop's provider remembers the authorisation, so the next start is that of an
+// authorised device.
+TEST(PushClass, ADeviceAuthorisedInOneRunStartsAuthorisedInTheNext) {
+    const std::string file = std::string(POKER_BINARY_DIR) + "/push-state-test";
+    std::remove(file.c_str());
+    std::vector<std::vector<std::string>> traces;
+    for (int run = 0; run < 2; ++run) {
+        Host host;
+        platform::LocalPushProvider provider(file);
+        services::PushClass pC(host, provider, "push-app-id");
+        pC.initIt();
+        provider.poll();
+        provider.poll();
+        traces.push_back(host.trace);
+    }
+    EXPECT_EQ(traces[0], (std::vector<std::string>{"q0 ", "q4 ", "q1 ", "q2 "}));
+    EXPECT_EQ(traces[1], (std::vector<std::string>{"q0 ", "q2 ", "q1 "}));
+    std::remove(file.c_str());
 }

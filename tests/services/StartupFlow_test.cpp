@@ -51,28 +51,30 @@ TEST_F(StartupTest, FirstLaunchSignsInFirstThenSendsAGuestRequestWithEveryField)
     EXPECT_EQ(f["joc"], "poker");
     EXPECT_EQ(f["version"], "144");
     EXPECT_EQ(online.infoReclamaInits, 1);
-    EXPECT_EQ(credentials.entries().at("pass2"), f["parola"]) << "the password is stored at once";
-    EXPECT_FALSE(shO->data.has("uname2")) << "the name waits for a reply with parola";
+    EXPECT_EQ(credentials.loadIdentity().identity, (platform::Identity{f["cod"], f["parola"]}))
+        << "the guest is stored at once, its name beside its password";
+    EXPECT_FALSE(shO->data.has("uname2")) << "the store's name waits for a reply with parola";
     EXPECT_EQ(shO->data["limba2"].toText(), "en");
     EXPECT_EQ(shO->data["jocuri"].toNumber(), 1);
 }
 
-TEST_F(StartupTest, AReplyWithoutParolaGivesANewGuestAndLaterRequestsSendNoLog) {
+TEST_F(StartupTest, AReplyWithoutParolaKeepsTheGuestAndLaterRequestsSendNoLog) {
     shO->data.set("infoReclama", "#init@1");
     launchAndAnswer(goodReply());
-    std::string first = requestFields(0)["cod"];
+    const auto first = requestFields(0);
     flow->mobilInit();
     scene.frame();
     auto second = lastRequest();
-    EXPECT_NE(second["cod"], first);
-    EXPECT_EQ(second["userNou"], "1");
+    EXPECT_EQ(second["cod"], first.at("cod")) << "a stored identity is never given up for a new guest";
+    EXPECT_EQ(second["parola"], first.at("parola"));
+    EXPECT_EQ(second["userNou"], "0");
     EXPECT_EQ(second["infoReclama"], "");
 }
 
 TEST_F(StartupTest, AReplyWithParolaKeepsTheIdentityForTheNextRequest) {
     launchAndAnswer(with(goodReply(), "parola", "9z8y7x6w"));
     EXPECT_EQ(shO->data["uname2"].toText(), "play1a2b3c4d");
-    EXPECT_EQ(credentials.entries().at("pass2"), "9z8y7x6w");
+    EXPECT_EQ(credentials.loadIdentity().identity, (platform::Identity{"play1a2b3c4d", "9z8y7x6w"}));
     flow->mobilInit();
     scene.frame();
     auto next = lastRequest();
@@ -82,6 +84,32 @@ TEST_F(StartupTest, AReplyWithParolaKeepsTheIdentityForTheNextRequest) {
     auto kept = store.flushed("tolvarinec2")["lastReplyFromHandler2"];
     EXPECT_TRUE(kept["fromCache"].boolOr(false));
     EXPECT_FALSE(kept["dt"].has("parola")) << "the stored reply never holds the password";
+}
+
+// A local store that lost the name (new, damaged or unreadable) brings back the account of
+// the protected storage instead of a guest that would overwrite it; a deleted account's
+// identity, gone from both, makes a new guest.
+TEST_F(StartupTest, TheProtectedIdentitySignsInWhenTheStoreLostTheName) {
+    ASSERT_TRUE(credentials.saveIdentity({"kept7", "keptpw1"}, platform::IdentitySave::ReplaceOnPurpose).ok());
+    fire();
+    fire();
+    scene.frame();
+    auto f = lastRequest();
+    EXPECT_EQ(f["cod"], "kept7");
+    EXPECT_EQ(f["parola"], "keptpw1");
+    EXPECT_EQ(f["userNou"], "0");
+    EXPECT_EQ(credentials.loadIdentity().identity, (platform::Identity{"kept7", "keptpw1"}));
+
+    // A deletion takes the identity from both.
+    ASSERT_TRUE(credentials.erase(platform::CredentialStore::kIdentityName).ok());
+    shO->data.erase("uname2");
+    ASSERT_TRUE(shO->flush());
+    newRun();
+    fire();
+    fire();
+    scene.frame();
+    EXPECT_EQ(lastRequest()["userNou"], "1");
+    EXPECT_NE(lastRequest()["cod"], "kept7");
 }
 
 TEST_F(StartupTest, TheStartActionStopsAtStepFiveWhileThePlayIdIsUnset) {
@@ -260,6 +288,13 @@ TEST_F(StartupTest, ATournamentBalanceIsRestoredByTheRestart) {
     EXPECT_EQ(state->balances.credits, 5000);
     EXPECT_EQ(state->balances.creditsBefore, 5000);
     EXPECT_EQ(state->balances.creditsBeforeTour, app::kNoTourCredits);
+}
+
+TEST_F(StartupTest, EveryRestartReloadsTheInventoryOfTheAndroidStoreTheClientSpeaks) {
+    // The fixture's device is no Android device: the store routines decide, not the maker.
+    flow->mobilInit();
+    flow->mobilInit();
+    EXPECT_EQ(online.inventoryReloads, 2);
 }
 
 }  // namespace

@@ -25,6 +25,18 @@ TEST_F(StartupTest, TextsAreClampedToTheTableAndAShortTableNeedsNoText195) {
     EXPECT_EQ(menu.builds, 1);
 }
 
+TEST_F(StartupTest, ATextTheLengthCoversAndTheReplyLacksIsMissingNotTheOldOne) {
+    launchAndAnswer(goodReply(400));
+    ASSERT_EQ(state->lists.langs[309], "t309");
+    flow->mobilInit();
+    scene.frame();
+    answer(with(without(without(goodReply(400), "langInfo74"), "langInfo309"), "parolaGresita", "1"));
+    EXPECT_EQ(state->lists.langs[309], "") << "the trophy caption is left out";
+    EXPECT_EQ(state->lists.langs[310], "t310");
+    ASSERT_EQ(windows.loginLines.size(), 1u);
+    EXPECT_EQ(windows.loginLines[0], "") << "the log-in window shows no first line";
+}
+
 TEST_F(StartupTest, Text195MissingStopsWithError444AndTheReplyIsNotKeptAsGood) {
     launchAndAnswer(without(with(goodReply(300), "parola", "9z8y7x6w"), "langInfo195"));
     EXPECT_EQ(scene.status, kError444Text);

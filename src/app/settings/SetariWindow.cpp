@@ -96,6 +96,7 @@ void SetariWindow::toggle(bool& flag, const char* key, notices::NoticeButton& bu
 
 void SetariWindow::soundFunc() {
     toggle(kit().state().flags.sndAllow, "snd", *b1, 355);
+    kit().scene().showSoundSwitch();
     kit().sounds().playSound1();
 }
 

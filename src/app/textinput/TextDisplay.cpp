@@ -8,6 +8,7 @@ namespace app {
 namespace {
 constexpr double kFieldX = 144, kFieldY = 36, kFieldWidth = 760, kFieldHeight = 44;
 constexpr double kCloseSize = 40;
+constexpr double kBackHeight = kFieldY * 2 + kFieldHeight;
 
 int codePoints(const std::string& s) {
     int n = 0;
@@ -29,7 +30,7 @@ void TextDisplay::build() {
     back = std::make_shared<platform::Sprite>();
     back->setName("back");
     back->graphics().beginFill(0x000000, 0.6);
-    back->graphics().drawRect(0, 0, 1088, kFieldY * 2 + kFieldHeight);
+    back->graphics().drawRect(0, 0, kDesignWidth, kBackHeight);
     back->graphics().endFill();
     addChild(back);
 
@@ -61,11 +62,7 @@ void TextDisplay::initIt() { kit().addthread(self(), std::string(kStep), {}, kCo
 
 void TextDisplay::reArrangeItems() {
     firstRun_ = false;
-    ScreenOffsets fit = kit().screen();
-    if (!fit.nuMaiFacResize) return;
-    back->setPosition(-fit.offSetX, -fit.offSetY);
-    back->setWidth(1088 + 2 * fit.offSetX);
-    back->setHeight(kFieldY * 2 + kFieldHeight + fit.offSetY);
+    stretchBackground(*back, kit().screen(), 0, 0, kDesignWidth, kBackHeight);
 }
 
 void TextDisplay::follow(const platform::TextField& field) {

@@ -59,11 +59,20 @@ void Button::setLabel(std::string_view text) {
     label_->setY((h_ - label_->height()) / 2 + (pressed_ ? theme::kButtonPressedOffset : 0));
 }
 
+void Button::setIcon(Icon icon, double size) {
+    if (icon_) icon_->removeFromParent();
+    icon_ = makeIcon(icon, size, iconColour_ ? iconColour_ : theme::kButtonText);
+    icon_->setPosition((w_ - size) / 2, (h_ - size) / 2 + (pressed_ ? theme::kButtonPressedOffset : 0));
+    addChild(icon_);
+}
+
 void Button::setPressed(bool on) {
     if (pressed_ == on) return;
     pressed_ = on;
     drawFace(face_->graphics(), on);
+    const double dy = on ? theme::kButtonPressedOffset : -theme::kButtonPressedOffset;
     if (label_) label_->setY((h_ - label_->height()) / 2 + (on ? theme::kButtonPressedOffset : 0));
+    if (icon_) icon_->setY(icon_->y() + dy);
 }
 
 void Button::setEnabled(bool on) {
@@ -105,6 +114,31 @@ void CloseButton::drawFace(platform::Graphics& g, bool pressed) const {
     g.lineTo(r + a, r + a);
     g.moveTo(r + a, r - a);
     g.lineTo(r - a, r + a);
+}
+
+IconButton::IconButton(double size) : Button(size, size) { iconColour_ = theme::kButtonTop; }
+
+std::shared_ptr<IconButton> IconButton::create(Icon icon, double size, Handler onClick) {
+    std::shared_ptr<IconButton> b(new IconButton(size));
+    b->build();
+    b->showIcon(icon);
+    b->setOnClick(std::move(onClick));
+    return b;
+}
+
+void IconButton::showIcon(Icon icon) { setIcon(icon, w_ * 0.6); }
+
+void IconButton::drawFace(platform::Graphics& g, bool pressed) const {
+    g.clear();
+    // The whole square answers the pointer, not the disc alone: a corner is easy to miss.
+    g.beginFill(0x000000, 0);
+    g.drawRect(0, 0, w_, h_);
+    g.endFill();
+    const double r = w_ / 2;
+    g.lineStyle(2, theme::kPanelRim);
+    g.beginFill(pressed ? theme::kFeltBar : theme::kPanelBottom, 0.9);
+    g.drawCircle(r, r + (pressed ? theme::kButtonPressedOffset : 0), r - 1);
+    g.endFill();
 }
 
 }  // namespace app::ui

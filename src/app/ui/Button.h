@@ -1,6 +1,7 @@
-// Buttons in the house style: a rounded gold face with a centred label that darkens and
-// sinks while pressed, and a click handler. CloseButton is the round red cross every closable
-// window puts in its top-right corner.
+// Buttons in the house style: a rounded gold face with a centred label or icon that darkens
+// and sinks while pressed, and a click handler. CloseButton is the round red cross every
+// closable window puts in its top-right corner; IconButton the round dark button of the
+// scene's corners that shows only an icon.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
+#include "app/ui/Icons.h"
 
 namespace app::ui {
 
@@ -20,6 +22,9 @@ public:
     ~Button() override;
 
     void setLabel(std::string_view text);
+    // A drawn icon `size` square in the middle of the face, replacing any; it sinks with it.
+    void setIcon(Icon icon, double size);
+    const platform::ShapePtr& iconShape() const { return icon_; }
     std::string label() const { return label_ ? label_->text() : std::string(); }
     const platform::TextFieldPtr& labelField() const { return label_; }
     void setOnClick(Handler h) { onClick_ = std::move(h); }
@@ -39,6 +44,8 @@ protected:
     double w_, h_;
     platform::ShapePtr face_;
     platform::TextFieldPtr label_;
+    platform::ShapePtr icon_;
+    std::uint32_t iconColour_ = 0;
 
 private:
     void release();
@@ -55,6 +62,17 @@ public:
 
 protected:
     CloseButton();
+    void drawFace(platform::Graphics& g, bool pressed) const override;
+};
+
+class IconButton : public Button {
+public:
+    static std::shared_ptr<IconButton> create(Icon icon, double size, Handler onClick = {});
+    // Shows another icon (the sound button's on and off).
+    void showIcon(Icon icon);
+
+protected:
+    explicit IconButton(double size);
     void drawFace(platform::Graphics& g, bool pressed) const override;
 };
 

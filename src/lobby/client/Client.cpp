@@ -12,14 +12,19 @@
 #include "lobby/trophies/TrophyRoom.h"
 #include "lobby/tutorial/Tutorial.h"
 #include "lobby/wheel/WheelScreen.h"
+#include "platform/amf/RemotingClient.h"
 #include "platform/rtmp/RtmpUrl.h"
+#include "platform/standins/HttpWebView.h"
 #include "services/OnlineServices.h"
+#include "services/SocialLogin.h"
 #include "services/account/AccountWindows.h"
+#include "services/remoting/CallQueue.h"
+#include "services/remoting/PeopleLists.h"
 #include "services/startup/SceneStartupPort.h"
 #include "services/startup/StartupFlow.h"
 #include "table/connection/TableConnection.h"
 #include "table/screen/TableScreen.h"
-#include "table/session/TableScreensStandIn.h"
+#include "table/screen/TableWindows.h"
 #include "table/session/TableSession.h"
 #include "table/tournament/TournamentConnection.h"
 
@@ -58,6 +63,7 @@ void Client::poll() {
     platform_.tunnel.poll();
     platform_.device.poll();
     if (auto* files = platform_.sounds.files) files->poll();
+    pictures_->poll();
     online_->poll();
     for (auto* c : {static_cast<app::RtmpConnection*>(lobbyConnection_.get()),
                     static_cast<app::RtmpConnection*>(tableConnection_.get()),
@@ -66,8 +72,9 @@ void Client::poll() {
     if (platform_.device.exitRequested()) platform_.runtime.quit();
 }
 
-// The three RTMP connections, one object each for the whole run.
+// The remoting connection and the three RTMP connections, one object each for the whole run.
 void Client::makeConnections() {
+    scene().connections.rs = std::make_shared<platform::RemotingClient>(platform_.http, root_->config().servicesAddress, "");
     const auto rtmp = rtmpEnvironment(platform_);
     auto& timers = platform_.runtime.timers();
     lobbyConnection_ = std::make_shared<LobbyConnection>(rtmp, timers);
@@ -97,14 +104,18 @@ void Client::makeScreens() {
     online_->link(*menu_, *wheel_);
 }
 
-// The table's connections with what they ask of the windows and of the lobby. The table's
-// windows answer through a stand-in until they are built, the rooms window through its slot.
+// The table's connections with what they ask of the windows and of the lobby: the table's
+// windows answer them and hear the server's screen callbacks and the seat and jackpot syncs;
+// the rooms window answers through its slot.
 void Client::makeTable() {
-    tableScreens_ = std::make_unique<table::TableScreensStandIn>(scene().kit(), *tableScreen_);
+    pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
+    tableWindows_ = std::make_unique<table::TableWindows>(
+        scene().kit(), *tableScreen_, table::TableWindows::Ports{*tableConnection_, playerCards_, pictures_.get()});
+    tableEvents_.add(*tableWindows_);
     tableLobby_ = std::make_unique<TableLobbyPort>(
         LobbyScreens{*rooms_, *people_, *tournaments_, *profile_, online_->shop(), *menu_});
-    tableConnection_->wire(*tableScreens_, *tableLobby_, tableEvents_, *tournamentConnection_);
-    tournamentConnection_->wire(*tableConnection_, *tableScreens_, *tableLobby_);
+    tableConnection_->wire(*tableWindows_, *tableLobby_, tableEvents_, *tournamentConnection_);
+    tournamentConnection_->wire(*tableConnection_, *tableWindows_, *tableLobby_);
     tableSession_ = std::make_unique<table::TableSession>(scene(), *tableConnection_);
 }
 
@@ -118,6 +129,24 @@ void Client::makeStartup() {
         services::StartupPorts{*startupPort_, *menu_, *profile_, *account_, *online_},
         services::StartupPlatform{p.runtime.clock(), *gateway_, s.shO, p.credentials, s.kit().android()});
     startupPort_->setFlow(startup_);
+}
+
+// The remoting calls (the persistent call queue, the people lists) and the social login, each
+// linked to the screens that show their answers.
+void Client::makeRemoteServices() {
+    app::WindowKit& kit = scene().kit();
+    callQueue_ = std::make_unique<services::CallQueue>(kit);
+    callQueue_->install(*trophies_);
+    peopleLists_ = std::make_unique<services::PeopleLists>(kit);
+    peopleLists_->install(*people_);
+    people_->useLists(*peopleLists_);
+    platform::HttpClient& http = platform_.http;
+    social_ = std::make_shared<services::SocialLogin>(
+        scene(), services::SocialLogin::Platform{*gateway_, platform_.settings,
+                                                 [&http] { return std::make_unique<platform::HttpWebView>(http); }});
+    social_->install(*account_);
+    social_->setBackdrop(online_->lll());
+    online_->lll()->useSocialLogin(social_);
 }
 
 std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
@@ -135,8 +164,10 @@ std::unique_ptr<Client> buildClient(const ClientPlatform& p) {
     c->makeScreens();
     c->makeTable();
     c->makeStartup();
+    c->makeRemoteServices();
     // The links the app frame calls upward.
     c->scene().links().install(static_cast<app::StartupLink&>(*c->startup_));
+    c->scene().links().install(static_cast<app::CallQueueLink&>(*c->callQueue_));
     c->scene().links().install(static_cast<app::TableLink&>(*c->tableSession_));
     Client* client = c.get();
     c->poller_ = p.runtime.addPoller([client] { client->poll(); });

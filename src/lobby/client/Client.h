@@ -14,9 +14,11 @@
 #include "platform/Runtime.h"
 #include "platform/net/Gateway.h"
 #include "platform/net/HttpClient.h"
+#include "platform/pictures/PictureLoader.h"
 #include "platform/standins/AdMediation.h"
 #include "platform/standins/Billing.h"
 #include "platform/standins/PushProvider.h"
+#include "table/screen/PlayerCardPort.h"
 #include "table/session/TableEvents.h"
 
 namespace app {
@@ -26,16 +28,19 @@ class Scene;
 
 namespace services {
 class AccountWindows;
+class CallQueue;
 class OnlineServices;
+class PeopleLists;
 class SceneStartupPort;
+class SocialLogin;
 class StartupFlow;
 }  // namespace services
 
 namespace table {
 class TableConnection;
 class TableScreen;
-class TableScreensStandIn;
 class TableSession;
+class TableWindows;
 class TournamentConnection;
 }  // namespace table
 
@@ -89,6 +94,7 @@ public:
     table::TableScreen& tableScreen() { return *tableScreen_; }
     table::TournamentConnection& tournamentConnection() { return *tournamentConnection_; }
     table::TableSession& tableSession() { return *tableSession_; }
+    table::TableWindows& tableWindows() { return *tableWindows_; }
     // The listeners of the table's server calls and shared objects, in the order they run.
     table::TableEventFanout& tableEvents() { return tableEvents_; }
     RoomsLobby& rooms() { return *rooms_; }
@@ -97,7 +103,11 @@ public:
     Profile& profile() { return *profile_; }
     WheelScreen& wheel() { return *wheel_; }
     Tutorial& tutorial() { return *tutorial_; }
+    TrophyRoom& trophies() { return *trophies_; }
     services::AccountWindows& account() { return *account_; }
+    services::CallQueue& callQueue() { return *callQueue_; }
+    services::PeopleLists& peopleLists() { return *peopleLists_; }
+    services::SocialLogin& socialLogin() { return *social_; }
 
 private:
     friend std::unique_ptr<Client> buildClient(const ClientPlatform& platform);
@@ -105,16 +115,20 @@ private:
     void makeScreens();
     void makeTable();
     void makeStartup();
+    void makeRemoteServices();
     void poll();
 
     ClientPlatform platform_;
+    // Before the root: the seat panels it holds cancel their loads when they go.
+    std::unique_ptr<platform::HttpPictureLoader> pictures_;
     std::shared_ptr<app::AppRoot> root_;
     std::unique_ptr<services::OnlineServices> online_;
     std::shared_ptr<LobbyConnection> lobbyConnection_;
     std::shared_ptr<table::TableConnection> tableConnection_;
     std::shared_ptr<table::TournamentConnection> tournamentConnection_;
     std::unique_ptr<table::TableScreen> tableScreen_;
-    std::unique_ptr<table::TableScreensStandIn> tableScreens_;
+    table::PlayerCardStandIn playerCards_;
+    std::unique_ptr<table::TableWindows> tableWindows_;
     std::unique_ptr<TableLobbyPort> tableLobby_;
     std::unique_ptr<table::TableSession> tableSession_;
     table::TableEventFanout tableEvents_;
@@ -126,6 +140,9 @@ private:
     std::unique_ptr<WheelScreen> wheel_;
     std::unique_ptr<Tutorial> tutorial_;
     std::unique_ptr<services::AccountWindows> account_;
+    std::unique_ptr<services::CallQueue> callQueue_;
+    std::unique_ptr<services::PeopleLists> peopleLists_;
+    std::shared_ptr<services::SocialLogin> social_;
     std::unique_ptr<MainMenu> menu_;
     std::unique_ptr<platform::Gateway> gateway_;
     std::unique_ptr<services::SceneStartupPort> startupPort_;

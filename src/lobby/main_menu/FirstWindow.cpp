@@ -8,6 +8,7 @@
 #include "app/ui/Panel.h"
 #include "app/ui/Theme.h"
 #include "lobby/main_menu/MainMenuRules.h"
+#include "lobby/main_menu/MenuLogo.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
 #include "lobby/rooms/RoomsLobby.h"
@@ -53,6 +54,17 @@ constexpr Caption kCaptions[] = {
     {"txt3", "b44", 30},          {"txtTurnee", "bTurnee", 22}, {"txtTop", "btop", 18},
     {"txtFriends", "bfriends", 18}, {"txtShop", "bshop", 18},   {"trophyTxt", "trophyBut", 16},
     {"bonusGraph", "bonus", 20},
+};
+
+// The buttons without a caption carry an icon.
+struct IconPlace {
+    const char* button;
+    app::ui::Icon icon;
+    double size;
+};
+constexpr IconPlace kIcons[] = {
+    {"b4", app::ui::Icon::Person, 44},     {"b1", app::ui::Icon::Globe, 38},
+    {"bdemo", app::ui::Icon::Question, 62}, {"bLike", app::ui::Icon::Social, 56},
 };
 
 struct LabelPlace {
@@ -104,7 +116,7 @@ void FirstWindow::build() {
 
 // The background, the edge bars, the logo and the banner area (taps only while it shows one).
 void FirstWindow::addDecorations() {
-    auto add = [this](platform::SpritePtr node, const char* name, double x, double y) {
+    auto add = [this](auto node, const char* name, double x, double y) {
         node->setName(name);
         node->setPosition(x, y);
         addChild(node);
@@ -114,7 +126,8 @@ void FirstWindow::addDecorations() {
     add(app::ui::makeArea(app::kDesignWidth, app::kDesignHeight, theme::kFelt), "back", 0, 0);
     add(app::ui::makeArea(app::kDesignWidth, 70, theme::kFeltBar), "graph_up", 0, 0);
     add(app::ui::makeArea(app::kDesignWidth, 90, theme::kFeltBar), "graph_down", 0, 550);
-    add(app::ui::makePanel(300, 130), "logo", 394, 90);
+    logo_ = makeMenuLogo();
+    add(logo_, "logo", 394, 90);
     auto ads = add(app::ui::makePanel(300, 80), "ads", 394, 470);
     ads->setVisible(false);
     ads->addEventListener(platform::events::kClick, [this](platform::Event&) { onTap("ads"); });
@@ -134,6 +147,8 @@ void FirstWindow::addButtons() {
     }
     for (const Caption& c : kCaptions)
         if (auto b = std::dynamic_pointer_cast<app::ui::Button>(element(c.button))) addCaption(c.name, b, c.size);
+    for (const IconPlace& i : kIcons)
+        if (auto b = std::dynamic_pointer_cast<app::ui::Button>(element(i.button))) b->setIcon(i.icon, i.size);
 }
 
 void FirstWindow::addCaption(const std::string& name, const std::shared_ptr<app::ui::Button>& button, double size) {
@@ -165,6 +180,7 @@ const std::string& FirstWindow::label(const std::string& element) const {
 }
 
 void FirstWindow::setLabel(const std::string& element, std::string text) {
+    if (element == "bonusGraph") bonusLabelShows_.reset();
     if (auto c = captions_.find(element); c != captions_.end()) c->second->setLabel(text);
     else if (auto it = labelFields_.find(element); it != labelFields_.end()) it->second->setText(text);
     labels_[element] = std::move(text);
@@ -324,13 +340,20 @@ void FirstWindow::stepCounter() {
     setLabel("bar2", lang(234) + ": " + services::formatNumar(platform::numberToText(b.creditsBefore)));
 }
 
+// The label changes with the clock's second and the bonus's availability only: on any other
+// frame nothing is formatted. A label another part wrote is written again on the next frame.
 void FirstWindow::stepBonusLabel() {
-    if (s_.switches.allowStopOn <= 0) {
-        auto t = localMinuteSecond(kit().clock().epochMs());
-        setLabel("bonusGraph", bonusCountdown(t.minute, t.second));
-    } else {
+    const bool available = s_.switches.allowStopOn > 0;
+    const double epochMs = kit().clock().epochMs();
+    const auto second = static_cast<long long>(std::floor(epochMs / 1000.0));
+    if (bonusLabelShows_ && bonusLabelShows_->second == second && bonusLabelShows_->available == available) return;
+    if (available) {
         setLabel("bonusGraph", "BONUS");
+    } else {
+        auto t = localMinuteSecond(epochMs);
+        setLabel("bonusGraph", bonusCountdown(t.minute, t.second));
     }
+    bonusLabelShows_ = BonusLabelKey{second, available};
 }
 
 bool FirstWindow::invoke(std::string_view name, const Value& args) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/SceneState.h"
@@ -14,6 +15,7 @@
 #include "app/ui/Button.h"
 #include "app/windows/Window.h"
 #include "app/windows/WindowRules.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 
 namespace platform {
@@ -72,8 +74,9 @@ public:
     // Labels by element name ("bar1", "bar2", "bonusGraph", "txt", "jucatori", ...).
     const std::string& label(const std::string& element) const;
     void setLabel(const std::string& element, std::string text);
-    int logoFace() const { return logoFace_; }
-    void setLogoFace(int face) { logoFace_ = face; }
+    // The logo's face: 1 Romanian, 2 English.
+    int logoFace() const { return logo_->currentFrame(); }
+    void setLogoFace(int face) { logo_->gotoAndStop(face); }
 
     // The embedded notice.
     const app::RateWindowPtr& noticeWindow() const { return noticeWin_; }
@@ -111,12 +114,18 @@ private:
     std::map<std::string, std::shared_ptr<app::ui::Button>> captions_;
     std::map<std::string, platform::Point> home_;  // laid-out positions, for reArrangeItems
     app::RateWindowPtr noticeWin_;
-    int logoFace_ = 2;
+    platform::MovieClipPtr logo_;
     double bonusTime_ = 0;
     double difJack_ = 0;
     std::string adsurl_, faceLink_, bannerUrl_;
     platform::DisplayObjectPtr newMessagesSignMovie_;
     platform::ListenerId frameListener_ = 0;
+    // What the bonus label was last formatted for by the frame step.
+    struct BonusLabelKey {
+        long long second;
+        bool available;
+    };
+    std::optional<BonusLabelKey> bonusLabelShows_;
     std::uint64_t bannerTicket_ = 0;
 };
 

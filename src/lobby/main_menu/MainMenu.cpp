@@ -4,6 +4,7 @@
 
 #include "app/Scene.h"
 #include "lobby/main_menu/MainMenuRules.h"
+#include "lobby/main_menu/MenuLogo.h"
 #include "services/FormatNumar.h"
 
 namespace lobby {
@@ -88,7 +89,7 @@ void MainMenu::fillLabels(FirstWindow& w, const Value& reply) {
                                                          : std::string("BONUS"));
     w.setLabel("txtTurnee", l.lang(204));
     if (reply["newmessages"].looseEquals(Value(1))) w.addNewMessagesSign();
-    w.setLogoFace(s.identity.limba == "ro" ? 1 : 2);
+    w.setLogoFace(s.identity.limba == "ro" ? kLogoFaceRomanian : kLogoFaceEnglish);
     if (reply["arataRFWB"].looseEquals(Value(1))) w.showAds(reply.text("RFWBimage"), reply.text("RFWBurl"));
 }
 

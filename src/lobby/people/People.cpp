@@ -18,9 +18,22 @@ People::People(app::WindowKit& kit, table::TableScreen& table)
                                     [this] { return table_.tableWin.shown() && prieteniWin.shown(); },
                                     [this] { return tableBackToPeople(); }}) {}
 
-void People::gogoTop() { app::reportNotBuilt("gogoTop"); }
-void People::ffriends() { app::reportNotBuilt("ffriends"); }
-void People::getMessages() { app::reportNotBuilt("getMessages"); }
+void People::gogoTop() {
+    if (lists_) lists_->gogoTop();
+}
+void People::ffriends() {
+    if (lists_) lists_->ffriends();
+}
+void People::getMessages() {
+    if (lists_) lists_->getMessages();
+}
+
+void People::removePeopleWindows() {
+    if (playerInfo.shown()) playerInfo.remove();
+    if (prieteniWin.shown()) prieteniWin.remove();
+}
+
+void People::initTop(const platform::Value&) { app::reportNotBuilt("initTop"); }
 void People::initPrieteni(const platform::Value&) { app::reportNotBuilt("initPrieteni"); }
 void People::initMesaje(const platform::Value&) { app::reportNotBuilt("initMesaje"); }
 void People::initCautare(const platform::Value&) { app::reportNotBuilt("initCautare"); }

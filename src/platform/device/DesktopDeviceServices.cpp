@@ -71,6 +71,10 @@ bool DesktopDeviceServices::openLink(const std::string& url) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc == ENOENT) {
+        log::warning(kComponent, "no link opener (xdg-open, of xdg-utils) is installed: the link is not opened");
+        return false;
+    }
     if (rc != 0) {
         log::warning(kComponent, std::string("cannot start the browser opener: ") + std::strerror(rc));
         return false;
@@ -110,6 +114,10 @@ void DesktopDeviceServices::poll() {
                                    [](pid_t pid) {
                                        int status = 0;
                                        pid_t r = waitpid(pid, &status, WNOHANG);
+                                       if (r == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                                           log::warning(kComponent, "no browser opened the link (the link opener "
+                                                                    "ended with status " +
+                                                                        std::to_string(WEXITSTATUS(status)) + ")");
                                        return r == pid || (r < 0 && errno == ECHILD);
                                    }),
                     browsers_.end());

@@ -109,22 +109,23 @@ std::string encode(const FormPairs& pairs) {
     return out;
 }
 
-std::optional<std::string> decodeComponent(std::string_view text) {
+std::string decodeComponent(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        int hi = -1, lo = -1;
+        if (c == '%' && i + 2 < text.size()) {
+            hi = hexValue(text[i + 1]);
+            lo = hexValue(text[i + 2]);
+        }
         if (c == '+') {
             out.push_back(' ');
-        } else if (c == '%') {
-            if (i + 2 >= text.size()) return std::nullopt;
-            int hi = hexValue(text[i + 1]);
-            int lo = hexValue(text[i + 2]);
-            if (hi < 0 || lo < 0) return std::nullopt;
+        } else if (hi >= 0 && lo >= 0) {
             out.push_back(static_cast<char>(hi * 16 + lo));
             i += 2;
         } else {
-            out.push_back(c);
+            out.push_back(c);  // a "%" without two hexadecimal digits is a plain "%"
         }
     }
     return out;
@@ -154,16 +155,15 @@ FormDecodeResult decode(std::string_view text, std::size_t maxFields) {
         if (rawName.empty()) return fail("a value without a name");
         if (rawName.find(' ') != std::string_view::npos) return fail("a name with spaces");
 
-        auto name = decodeComponent(rawName);
-        auto value = decodeComponent(rawValue);
-        if (!name || !value) return fail("a bad % escape");
+        std::string name = decodeComponent(rawName);
+        std::string value = decodeComponent(rawValue);
         // Escaped line breaks are text (notices have them); a NUL never is.
-        if (name->find('\0') != std::string::npos || value->find('\0') != std::string::npos)
+        if (name.find('\0') != std::string::npos || value.find('\0') != std::string::npos)
             return fail("an escaped NUL byte");
-        if (!validUtf8(*name) || !validUtf8(*value)) return fail("text that is not UTF-8");
+        if (!validUtf8(name) || !validUtf8(value)) return fail("text that is not UTF-8");
 
-        data.values[*name] = *value;
-        data.pairs.emplace_back(std::move(*name), std::move(*value));
+        data.values[name] = value;
+        data.pairs.emplace_back(std::move(name), std::move(value));
     }
     return FormDecodeResult{std::move(data), {}};
 }

@@ -7,10 +7,12 @@
 //
 // Decoding accepts what form encoders write: "+" as a space, %XX escapes, repeated names
 // (all kept in the list, the last one wins in the map), empty values and names without "=".
+// As in the usual form parsers of browsers, a "%" not followed by two hexadecimal digits
+// stays a literal "%" (a server text such as "50% more" must not void the whole reply).
 // Surrounding white space of the whole reply is ignored and empty segments ("a=1&&b=2", a
 // trailing "&") are skipped. Anything else that cannot be a form-encoded reply is an error
 // value: raw control characters or NUL bytes (escaped line breaks are fine, an escaped NUL is
-// not), an HTML page, a bad % escape, an empty name, text that is not UTF-8 once decoded, or
+// not), an HTML page, an empty name, text that is not UTF-8 once decoded, or
 // a name with raw spaces (a plain-text error page), and a reply of more fields than the
 // caller's cap (decoding stops there, so the cost of a hostile reply is that of the cap).
 #pragma once
@@ -58,8 +60,8 @@ namespace form {
 std::string encodeComponent(std::string_view text);
 // name=value pairs in order, joined by "&".
 std::string encode(const FormPairs& pairs);
-// Decodes one component: "+" is a space, %XX a byte; nothing when an escape is bad.
-std::optional<std::string> decodeComponent(std::string_view text);
+// Decodes one component: "+" is a space, %XX a byte, any other "%" itself.
+std::string decodeComponent(std::string_view text);
 // Decodes a whole reply of at most `maxFields` name=value pairs; never throws.
 FormDecodeResult decode(std::string_view text, std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 

@@ -4,6 +4,7 @@
 // for the app layer to draw, and the app layer reports the player's answer back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,14 +64,18 @@ public:
     virtual void answerConsent(bool accepted) = 0;
 
     void setListener(Listener listener) { listener_ = std::move(listener); }
+    // Grows whenever what panel() describes changes, so a view follows it only then.
+    std::uint64_t panelVersion() const { return panelVersion_; }
 
 protected:
+    void panelChanged() { ++panelVersion_; }
     void deliver(const AdEvent& event) {
         if (listener_) listener_(event);
     }
 
 private:
     Listener listener_;
+    std::uint64_t panelVersion_ = 0;
 };
 
 }  // namespace platform

@@ -27,7 +27,10 @@ public:
     bool askConsent() override { return record(Call::AskConsent); }
     void poll() override;
 
-    std::optional<AdPanel> panel() const override { return panelShown; }
+    std::optional<AdPanel> panel() const override {
+        ++panelReads;
+        return panelShown_;
+    }
     void closePanel() override { ++panelCloses; }
     void clickPanel() override { ++panelClicks; }
     void answerConsent(bool accepted) override { consentAnswers.push_back(accepted); }
@@ -38,7 +41,12 @@ public:
 
     std::vector<Call> calls;
     std::string appKey;
-    std::optional<AdPanel> panelShown;
+    // What panel() shows from now on.
+    void showPanel(std::optional<AdPanel> panel) {
+        panelShown_ = std::move(panel);
+        panelChanged();
+    }
+    mutable int panelReads = 0;
     int panelCloses = 0;
     int panelClicks = 0;
     std::vector<bool> consentAnswers;
@@ -49,6 +57,7 @@ private:
     std::map<Call, std::deque<std::vector<AdEvent>>> scripts_;
     std::set<Call> refused_;
     std::deque<AdEvent> due_;
+    std::optional<AdPanel> panelShown_;
 };
 
 }  // namespace platform

@@ -24,7 +24,7 @@ bool LocalAdMediation::showInterstitial() {
         return true;
     }
     interstitialReady_ = false;
-    panel_ = AdPanel{AdPanel::Kind::Interstitial, "Advert", "Close the advert to continue"};
+    setPanel(AdPanel{AdPanel::Kind::Interstitial, "Advert", "Close the advert to continue"});
     queue(Kind::InterstitialShown);
     return true;
 }
@@ -47,14 +47,14 @@ bool LocalAdMediation::showRewarded() {
         return true;
     }
     rewardedReady_ = false;
-    panel_ = AdPanel{AdPanel::Kind::Rewarded, "Rewarded advert", "Close the advert to collect the reward"};
+    setPanel(AdPanel{AdPanel::Kind::Rewarded, "Rewarded advert", "Close the advert to collect the reward"});
     queue(Kind::RewardedShown);
     return true;
 }
 
 bool LocalAdMediation::askConsent() {
     if (panel_) return false;
-    panel_ = AdPanel{AdPanel::Kind::Consent, "Personalised adverts", "Accept or decline"};
+    setPanel(AdPanel{AdPanel::Kind::Consent, "Personalised adverts", "Accept or decline"});
     queue(Kind::ConsentShown);
     return true;
 }
@@ -69,7 +69,7 @@ void LocalAdMediation::closePanel() {
             break;
         case AdPanel::Kind::Consent: queue(Kind::ConsentDeclined); break;
     }
-    panel_.reset();
+    setPanel(std::nullopt);
 }
 
 void LocalAdMediation::clickPanel() {
@@ -81,7 +81,12 @@ void LocalAdMediation::clickPanel() {
 void LocalAdMediation::answerConsent(bool accepted) {
     if (!panel_ || panel_->kind != AdPanel::Kind::Consent) return;
     queue(accepted ? Kind::ConsentAccepted : Kind::ConsentDeclined);
-    panel_.reset();
+    setPanel(std::nullopt);
+}
+
+void LocalAdMediation::setPanel(std::optional<AdPanel> panel) {
+    panel_ = std::move(panel);
+    panelChanged();
 }
 
 void LocalAdMediation::poll() {

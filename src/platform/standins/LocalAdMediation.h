@@ -33,6 +33,7 @@ private:
     bool started_ = false;
     bool interstitialReady_ = false;
     bool rewardedReady_ = false;
+    void setPanel(std::optional<AdPanel> panel);
     std::optional<AdPanel> panel_;
     std::deque<AdEvent> events_;
 };

@@ -2,7 +2,42 @@
 
 #include <openssl/rand.h>
 
+#include "platform/Log.h"
+#include "platform/PrivateFiles.h"
+#include "platform/Settings.h"
+
 namespace platform {
+
+namespace {
+constexpr std::size_t kMaxStateFile = 64;
+constexpr const char* kAuthorised = "authorised\n";
+constexpr const char* kDenied = "denied\n";
+}  // namespace
+
+LocalPushProvider::LocalPushProvider(std::string stateFile) : stateFile_(std::move(stateFile)) {
+    if (stateFile_.empty()) return;
+    PrivateFileRead read = readPrivateFile(stateFile_, kMaxStateFile);
+    if (read.status == PrivateFileRead::Status::Missing) return;
+    if (read.status != PrivateFileRead::Status::Ok) {
+        log::info("push", "push state not read (" + read.error + "); authorisation is asked again");
+        return;
+    }
+    if (read.bytes == kAuthorised) status_ = PushAuthorisation::Authorised;
+    else if (read.bytes == kDenied) status_ = PushAuthorisation::Denied;
+    else log::info("push", "push state file not understood; authorisation is asked again");
+}
+
+std::string LocalPushProvider::defaultStateFile() { return userDataDir() + "/push-state"; }
+
+void LocalPushProvider::saveAuthorisation() const {
+    if (stateFile_.empty()) return;
+    const char* text = status_ == PushAuthorisation::Authorised ? kAuthorised
+                       : status_ == PushAuthorisation::Denied   ? kDenied
+                                                                : nullptr;
+    if (!text) return;
+    std::string why;
+    if (!writePrivateFile(stateFile_, text, why)) log::info("push", "push state not saved: " + why);
+}
 
 bool LocalPushProvider::setUpProvider(const std::string& appId, bool) {
     if (!initialised_ || appId.empty()) return false;
@@ -15,6 +50,7 @@ bool LocalPushProvider::requestAuthorisation() {
     if (status_ == PushAuthorisation::NotDetermined) {
         due_.push_back([this] {
             status_ = PushAuthorisation::Authorised;
+            saveAuthorisation();
             authorisationChanged(status_);
         });
     }

@@ -29,9 +29,10 @@ std::shared_ptr<StoredObject> FakeLocalStore::open(const std::string& name) {
     return obj;
 }
 
-void FakeLocalStore::failFlushes(int count, std::string error) {
+void FakeLocalStore::failFlushes(int count, std::string error, bool logged) {
     failuresLeft_ = count;
     failure_ = std::move(error);
+    failureLogged_ = logged;
 }
 
 Value FakeLocalStore::flushed(const std::string& name) const {
@@ -45,7 +46,7 @@ FlushResult FakeLocalStore::write(const std::string& name, const Value& data) {
     ++flushCount_;
     if (failuresLeft_ > 0) {
         --failuresLeft_;
-        return FlushResult::failure(failure_);
+        return FlushResult::failure(failure_, failureLogged_);
     }
     storage_[name] = data;
     return FlushResult::success();

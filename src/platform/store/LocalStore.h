@@ -20,6 +20,9 @@ struct FlushResult {
     // a caller need not log it again on every flush.
     bool logged = false;
 
+    // A failure its caller should log: the store has not.
+    bool failedUnlogged() const { return !ok && !logged; }
+
     static FlushResult success() { return {}; }
     static FlushResult failure(std::string why, bool logged = false) { return {false, std::move(why), logged}; }
     explicit operator bool() const { return ok; }
@@ -62,8 +65,9 @@ class FakeLocalStore final : public LocalStore {
 public:
     std::shared_ptr<StoredObject> open(const std::string& name) override;
 
-    // The next `count` flushes (of any object) fail with `error`.
-    void failFlushes(int count, std::string error = "disk full");
+    // The next `count` flushes (of any object) fail with `error`; `logged`: as a store that
+    // logs its failures itself reports them.
+    void failFlushes(int count, std::string error = "disk full", bool logged = false);
     // What the last successful flush of that name wrote (undefined when never flushed).
     Value flushed(const std::string& name) const;
     // Puts data into storage as an earlier run would have left it.
@@ -81,6 +85,7 @@ private:
     std::map<std::string, std::shared_ptr<StoredObject>> open_;
     int failuresLeft_ = 0;
     std::string failure_;
+    bool failureLogged_ = false;
     int flushCount_ = 0;
 };
 

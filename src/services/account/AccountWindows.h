@@ -1,43 +1,58 @@
-// The account windows: the account settings page `setariCont` (with the cover `over` it shows
-// while the social-login page is open), the account dialog `emailWIN` of the log-in and the
-// e-mail address, and the language window `langWin`. Their fields, their rules and the back
-// row of the cover live here, where the windows are to be built; until then their openers do
-// nothing and say so once.
+// The account windows and their openers: the account dialog `emailWIN` in its five modes
+// (AccountDialog.h), the account settings page `setariCont` (AccountSettingsPage.h) and the
+// language window `langWin` (LanguageWindow.h), with the back row that hides the settings
+// page's social-login cover, and the account changes the windows call (AccountChanges.h).
+// The start-up reaches the log-in and e-mail dialogs as its AccountPort; the social login
+// writes its wrong-code answer here.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/windows/WindowKit.h"
 #include "app/windows/WindowTable.h"
+#include "services/SocialLogin.h"
+#include "services/account/AccountChanges.h"
+#include "services/account/AccountDialog.h"
+#include "services/account/AccountSettingsPage.h"
+#include "services/account/LanguageWindow.h"
 #include "services/startup/StartupPorts.h"
 
 namespace services {
 
-class AccountSettingsPage : public app::Window {
+class AccountWindows : public AccountPort, public SocialLoginScreens {
 public:
-    // Closed by its own close, fourth when all windows close.
-    static constexpr app::WindowRules kRules{.field = "setariCont", .closeOrder = 4, .closeBy = app::CloseBy::OwnClose};
-    explicit AccountSettingsPage(app::WindowKit& kit) : app::Window(kit) {}
-    platform::SpritePtr over;
-};
-
-class AccountWindows : public AccountPort {
-public:
-    // The account dialog closes by its own close, third; the language window is removed, tenth.
-    static constexpr app::WindowRules kDialogRules{.field = "emailWIN", .closeOrder = 3, .closeBy = app::CloseBy::OwnClose};
-    static constexpr app::WindowRules kLanguageRules{.field = "langWin", .closeOrder = 10};
-
     explicit AccountWindows(app::WindowKit& kit);
+    ~AccountWindows() override;
 
+    // The openers of the dialog: each does nothing while a dialog is shown, in whatever mode.
+    // The log-in dialog's first line shows `firstLine` when that is not empty.
     void addLoginWin(const std::string& firstLine) override;
+    void addLoginWin() { addLoginWin(std::string()); }
     void addEmailWin() override;
+    void addChangeUserWin();
+    void addPassWin();
+    void addDeleteWin();
+    // The settings page (from the profile page) and the language window (from the main menu).
+    void addSetariCont();
     virtual void addLangWin();
 
-    app::WindowSlot<app::Window> emailWIN;
+    AccountChanges& changes() { return changes_; }
+
+    // The social login's answers.
+    void showWrongCode(const std::string& text) override;
+    void hideCover() override;
+
+    app::WindowSlot<AccountDialog> emailWIN;
     app::WindowSlot<AccountSettingsPage> setariCont;
-    app::WindowSlot<app::Window> langWin;
+    app::WindowSlot<LanguageWindow> langWin;
 
 private:
+    // A new dialog on the scene, or null while one is shown.
+    std::shared_ptr<AccountDialog> newDialog();
+
+    app::WindowKit& kit_;
+    AccountChanges changes_;
     // Back row 1: hide the social-login cover of the account settings.
     app::BackRowEntry hideCover_;
 };

@@ -19,7 +19,7 @@ std::shared_ptr<ShopWindow> Shop::shopf() {
     w->confirmBut()->setLabel(kit_.lang(33));
     w->setPrices(purchases_.priceLabels());
     w->reArrangeItems(kit_.screen());
-    w->firstFrame(kit_.config().operatingSystem == "android", kit_.state().switches.arataRestoreBut);
+    w->firstFrame(kit_.config().androidBilling(), kit_.state().switches.arataRestoreBut);
     return w;
 }
 

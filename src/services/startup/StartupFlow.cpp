@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/display/HtmlText.h"
 #include "services/startup/GameHost.h"
+#include "services/startup/StartupIdentity.h"
 
 namespace services {
 
@@ -135,7 +136,7 @@ void StartupFlow::mobilInit() {
     ports_.scene.cleanVars();
     ports_.scene.cleanWindows();
     getDATA();
-    if (platform_.android) ports_.online.reloadInventory();
+    if (config_.androidBilling()) ports_.online.reloadInventory();
 }
 
 void StartupFlow::getDATA() {
@@ -176,41 +177,18 @@ void StartupFlow::storeKey(const std::string& key, Value value) {
 void StartupFlow::flush() {
     if (!platform_.shO) return;
     auto result = platform_.shO->flush();
-    if (!result) platform::log::warning(kLog, "store flush failed: " + result.error);
+    if (result.failedUnlogged()) platform::log::warning(kLog, "store flush failed: " + result.error);
 }
 
-void StartupFlow::savePassword() {
-    platform::log::registerSecret(s_.identity.pass2);
-    auto saved = platform_.credentials.save("pass2", s_.identity.pass2);
-    if (!saved.ok()) platform::log::warning(kLog, "the password could not be stored: " + saved.error);
-}
-
-// A stored name signs in with the protected password; without one a new guest is made, its
-// password stored at once and its name only once a reply confirms it.
+// The account to sign in with (StartupIdentity.h); a name the protected storage brings back
+// goes to the store again.
 bool StartupFlow::takeIdentityFromStore(const Value& data, bool& userNou) {
-    auto& id = s_.identity;
-    userNou = false;
-    if (!data.has("uname2")) {
-        auto name = genereazaUname(false, platform_.random);
-        auto password = genereazaUname(true, platform_.random);
-        if (!name || !password) {
-            // No random source, no guest: the start action's timer tries again.
-            platform::log::error(kLog, "no random bytes for a guest identity");
-            return false;
-        }
-        id.username = *name;
-        id.pass2 = *password;
-        savePassword();
-        userNou = true;
-        return true;
-    }
-    id.username = data["uname2"].toText();
-    auto loaded = platform_.credentials.load("pass2");
-    if (loaded.ok()) {
-        id.pass2 = loaded.secret;
-        platform::log::registerSecret(id.pass2);
-    } else if (!loaded.notFound()) {
-        platform::log::warning(kLog, "the password could not be read: " + loaded.error);
+    auto identity = identityForRequest(s_.identity, platform_.credentials, data, platform_.random);
+    if (!identity) return false;
+    userNou = identity->userNou;
+    if (identity->storeName) {
+        storeKey("uname2", s_.identity.username);
+        flush();
     }
     return true;
 }
@@ -278,6 +256,12 @@ void StartupFlow::mobilInitFrame2() {
 }
 
 void StartupFlow::completeHandler1(const platform::FormData& reply) {
+    if (reply.get("errortxt") == "ok" && reply.get("username").empty()) {
+        // A good reply must name the account: without a name it is dropped as if it never came
+        // (kept state, screen and start action unchanged), so the next firing asks again.
+        platform::log::warning(kLog, "a start-up reply without its user name was ignored");
+        return;
+    }
     ports_.scene.stopStartAction();
     ports_.scene.setStatus("");
     Value record = Value::object({{"dt", reply.toValue()}, {"fromCache", false}});
@@ -398,8 +382,9 @@ bool StartupFlow::takeErrors(const Value& dt, bool refresh) {
     return false;
 }
 
-// The texts; a length beyond the table is cut to it. Without text 195 no menu can be built:
-// false, and the reply is not kept as good, so the next launch asks again.
+// The texts; a length beyond the table is cut to it. A slot the length covers and the reply
+// lacks is missing (empty), not left with an older reply's text. Without text 195 no menu can
+// be built: false, and the reply is not kept as good, so the next launch asks again.
 bool StartupFlow::takeTexts(const Value& dt) {
     double length = numberOrZero(dt["langLength"]);
     int count = static_cast<int>(std::clamp(length, 0.0, static_cast<double>(app::kLangCount)));
@@ -409,10 +394,13 @@ bool StartupFlow::takeTexts(const Value& dt) {
     bool missing195 = false;
     for (int i = 0; i < count; ++i) {
         std::string key = "langInfo" + std::to_string(i);
-        if (dt.has(key))
-            langs[static_cast<std::size_t>(i)] = dt.text(key);
-        else if (i == 195)
-            missing195 = true;
+        auto& slot = langs[static_cast<std::size_t>(i)];
+        if (dt.has(key)) {
+            slot = dt.text(key);
+        } else {
+            slot.clear();
+            missing195 = missing195 || i == 195;
+        }
     }
     if (!missing195) return true;
     ports_.scene.setStatus(kError444Text);
@@ -425,10 +413,10 @@ bool StartupFlow::takeTexts(const Value& dt) {
 // key of this run, the e-mail address, the trophy stamp, the picture and the social keys.
 void StartupFlow::takeIdentity(const Value& dt) {
     auto& id = s_.identity;
+    const std::string signedInAs = id.username;
     id.username = dt.text("username");
-    if (dt.has("parola") && !dt.text("parola").empty()) {
-        id.pass2 = dt.text("parola");
-        savePassword();
+    if (dt.has("parola") && !dt.text("parola").empty() &&
+        keepRepliedIdentity(id, platform_.credentials, signedInAs, id.username, dt.text("parola"))) {
         storeKey("uname2", id.username);
         flush();
     }

@@ -46,7 +46,7 @@ struct StartupPlatform {
     platform::Gateway& gateway;
     std::shared_ptr<platform::StoredObject> shO;  // the local store `tolvarinec2`
     platform::CredentialStore& credentials;
-    bool android = false;  // the device is an Android device
+    bool android = false;  // the device maker text names Android (adverts); billing follows AppConfig
     RandomBytes random = systemRandomBytes;
 };
 
@@ -102,7 +102,6 @@ private:
     void keepReply(const platform::Value& record);
     void storeKey(const std::string& key, platform::Value value);
     void flush();
-    void savePassword();
 
     app::SceneState& s_;
     app::StartActionState& start_;

@@ -23,8 +23,8 @@ TableScreen::TableScreen(app::WindowKit& kit, TableConnection& connection)
 void TableScreen::openLeaveConfirmation() {
     if (!tableWin) return;
     if (auto old = confirmation_.lock()) old->removeFromParent();
-    for (auto* slot : {&joc, &startingWin})
-        if (slot->shown()) (*slot)->setVisible(false);
+    for (app::WindowSlotBase* slot : std::initializer_list<app::WindowSlotBase*>{&joc, &startingWin})
+        if (slot->shown()) slot->window()->setVisible(false);
     auto notice = app::Notice2Window::create(kit_);
     confirmation_ = notice;
     tableWin->addChild(notice);

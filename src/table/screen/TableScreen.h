@@ -1,8 +1,8 @@
 // The table's windows: the fields and rules of the table screen `tableWin`, the hand view
 // `joc`, the start countdown `startingWin`, the table chat `chat`, the buy-in `chipsWin` and
-// the table tip `tipWin`, and the back row that asks before leaving a table. The windows
-// themselves are built with the table; until then their fields stay empty. (Joining a table
-// is the table connection's, reached through table::TableSession.)
+// the table tip `tipWin`, and the back row that asks before leaving a table. What the windows
+// do is TableWindows'. (Joining a table is the table connection's, reached through
+// table::TableSession.)
 #pragma once
 
 #include <memory>
@@ -11,6 +11,12 @@
 #include "app/notices/Notice2Window.h"
 #include "app/windows/WindowKit.h"
 #include "app/windows/WindowTable.h"
+#include "table/screen/ChatWindow.h"
+#include "table/screen/ChipsWindow.h"
+#include "table/screen/StartingWindow.h"
+#include "table/screen/TableWindow.h"
+#include "table/screen/TipWindow.h"
+#include "table/view/HandView.h"
 
 namespace table {
 
@@ -29,12 +35,12 @@ public:
 
     TableScreen(app::WindowKit& kit, TableConnection& connection);
 
-    app::WindowSlot<app::Window> tableWin;
-    app::WindowSlot<app::Window> joc;
-    app::WindowSlot<app::Window> chat;
-    app::WindowSlot<app::Window> chipsWin;
-    app::WindowSlot<app::Window> startingWin;
-    app::WindowSlot<app::Window> tipWin;
+    app::WindowSlot<TableWindow> tableWin;
+    app::WindowSlot<view::HandView> joc;
+    app::WindowSlot<ChatWindow> chat;
+    app::WindowSlot<ChipsWindow> chipsWin;
+    app::WindowSlot<StartingWindow> startingWin;
+    app::WindowSlot<TipWindow> tipWin;
 
 private:
     // The leave confirmation, made anew inside the table screen: the hand view and the start

@@ -90,6 +90,14 @@ TEST_F(Notices, LeaveSendsOnceAndStayRestoresTheHandView) {
     EXPECT_TRUE(scene().flags.lastGameEnded);
     EXPECT_EQ(store.flushed("tolvarinec2")["lastGameEnded"], platform::Value(true));
     EXPECT_EQ(root->startState.startRetrys, 0);
+    // The start action fires 500 ms after the leave, and every 500 ms until it stops itself.
+    const int fired = startup.startActions;
+    advanceTimers(499);
+    EXPECT_EQ(startup.startActions, fired);
+    advanceTimers(1);
+    EXPECT_EQ(startup.startActions, fired + 1);
+    advanceTimers(500);
+    EXPECT_EQ(startup.startActions, fired + 2);
     EXPECT_TRUE(scene().windows.loading) << "the overlay shows until the start-up is back";
     EXPECT_FALSE(w->visible());
     EXPECT_TRUE(w->parent());  // stays hidden in the table screen

@@ -3,8 +3,6 @@
 // test checks that every text found its glyphs.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "app/InformationMessage.h"
 #include "app/notices/Notice2Window.h"
 #include "app/notices/RateWindow.h"
@@ -33,12 +31,6 @@ const Texts kTexts[] = {
      "Sigur vrei să părăsești masa?", "Pleacă", "Rămâi", "Bonus zilnic"},
 };
 
-std::string shotPath(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(POKER_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    return (dir / (name + ".png")).string();
-}
-
 struct Shots : apptest::AppFixture, ::testing::WithParamInterface<Texts> {
     void SetUp() override {
         start();
@@ -51,7 +43,7 @@ struct Shots : apptest::AppFixture, ::testing::WithParamInterface<Texts> {
     void shoot(const std::string& name) {
         runtime.step();
         std::string error;
-        EXPECT_TRUE(runtime.saveScreenshot(shotPath(name), &error)) << error;
+        EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath(name), &error)) << error;
         EXPECT_EQ(apptest::unknownGlyphs(scene()), 0) << name;
     }
 };

@@ -1,11 +1,21 @@
 #include "app/support/AppFixture.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/display/TextField.h"
 #include "platform/render/TextLayout.h"
 
 namespace apptest {
+
+bool Probe::invoke(std::string_view name, const platform::Value& args) {
+    if (name == "boom") throw std::runtime_error("boom");
+    if (name != "m" && name != "n" && name != "again") return false;
+    calls.push_back({std::string(name), args});
+    if (log_) log_->push_back(std::string(name) + ":" + tag_);
+    if (name == "again" && root) root->addthread(self(), "m");
+    return true;
+}
 
 int unknownGlyphs(const platform::DisplayObject& node) {
     int n = 0;
@@ -15,13 +25,10 @@ int unknownGlyphs(const platform::DisplayObject& node) {
     return n;
 }
 
-bool Probe::invoke(std::string_view name, const platform::Value& args) {
-    if (name == "boom") throw std::runtime_error("boom");
-    if (name != "m" && name != "n" && name != "again") return false;
-    calls.push_back({std::string(name), args});
-    if (log_) log_->push_back(std::string(name) + ":" + tag_);
-    if (name == "again" && root) root->addthread(self(), "m");
-    return true;
+std::string screenshotPath(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(POKER_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    return (dir / (name + ".png")).string();
 }
 
 AppFixture::AppFixture()

@@ -112,6 +112,9 @@ struct RecordingTable : app::TableLink {
     int reconnectStops = 0, callbackBuilds = 0, returns = 0, gamesEnded = 0;
 };
 
+// A path under the build folder's screenshots/ for a picture named `name` (".png" added).
+std::string screenshotPath(const std::string& name);
+
 // A window of a part that is not built yet, made with the scene's kit.
 inline std::shared_ptr<app::Window> plainWindow(app::WindowKit& kit) { return std::make_shared<app::Window>(kit); }
 

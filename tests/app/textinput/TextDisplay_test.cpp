@@ -136,4 +136,17 @@ TEST_F(Mirror, RidesTheQueueEveryFrameAndTheBackKeyClosesIt) {
     EXPECT_EQ(queued(), 0);
 }
 
+TEST_F(Mirror, TheBackgroundCoversTheMarginsOnEverySide) {
+    root->fitting.nuMaiFacResize = true;
+    root->fitting.offSetX = 30;
+    root->fitting.offSetY = 10;
+    overlay = open();
+    stage->setFocus(user);
+    overlay->frame();  // the first step lays it out
+    EXPECT_EQ(overlay->back->x(), -30);
+    EXPECT_EQ(overlay->back->y(), -10);
+    EXPECT_EQ(overlay->back->width(), 1088 + 60);
+    EXPECT_EQ(overlay->back->height(), 116 + 20) << "twice the margin, one above and one below";
+}
+
 }  // namespace

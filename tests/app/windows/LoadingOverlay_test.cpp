@@ -91,9 +91,18 @@ TEST_F(Overlay, AFailedFlushIsOnlyLogged) {
     store.failFlushes(1);
     overlay().hideLoading();
     frames(1);
-    platform::log::resetSink();
     EXPECT_FALSE(scene().flags.firstEverRun);
     EXPECT_EQ(lines.size(), 1u);
+    // A failure the store has logged itself is not logged again.
+    lines.clear();
+    store.failFlushes(1, "read-only", true);
+    scene().flags.firstEverRun = true;
+    overlay().showLoading();
+    overlay().hideLoading();
+    frames(1);
+    platform::log::resetSink();
+    EXPECT_FALSE(scene().flags.firstEverRun);
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(Overlay, BlockerCoversTheMarginsOnceFittingHasEnded) {

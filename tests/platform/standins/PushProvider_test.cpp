@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "platform/PrivateFiles.h"
 #include "platform/standins/FakePushProvider.h"
 
 using namespace platform;
@@ -86,4 +89,22 @@ TEST(FakePushProvider, RecordsSettingsRegistrationTagsAndFailsOnRequest) {
     push.inject({"t", "b", Value::object()}, true);
     push.poll();
     EXPECT_TRUE(selectedSeen);
+}
+
+TEST(LocalPushProvider, KeepsTheAuthorisationInItsFileAndAsksAgainWhenTheFileIsNotUnderstood) {
+    const std::string file = std::string(POKER_BINARY_DIR) + "/push-state-platform-test";
+    std::remove(file.c_str());
+    {
+        LocalPushProvider first(file);
+        ASSERT_TRUE(first.initialise());
+        ASSERT_TRUE(first.setUpProvider("app-id", true));
+        ASSERT_TRUE(first.requestAuthorisation());
+        first.poll();
+    }
+    EXPECT_EQ(LocalPushProvider(file).authorisation(), PushAuthorisation::Authorised);
+    std::string why;
+    ASSERT_TRUE(writePrivateFile(file, "granted, trust me\n", why)) << why;
+    EXPECT_EQ(LocalPushProvider(file).authorisation(), PushAuthorisation::NotDetermined);
+    EXPECT_EQ(LocalPushProvider().authorisation(), PushAuthorisation::NotDetermined) << "no file: this run only";
+    std::remove(file.c_str());
 }

@@ -78,7 +78,7 @@ void StartupTest::newRun() {
     scene = FakeScene{};
     menu = FakeMenu{state.get()};
     flow = std::make_unique<StartupFlow>(*state, *start, config, StartupPorts{scene, menu, windows, windows, online},
-                                         StartupPlatform{clock, gateway, shO, credentials});
+                                         StartupPlatform{clock, gateway, shO, credentials, false, random});
     scene.flow = flow.get();
 }
 

@@ -103,7 +103,7 @@ class FakeOnline : public OnlinePort {
 public:
     void pushInit() override { ++pushInits; }
     void initInfoReclama() override { ++infoReclamaInits; }
-    void reloadInventory() override {}
+    void reloadInventory() override { ++inventoryReloads; }
     void setAlias(const std::string& u, double c, const std::string& l) override { alias = {u, c, l}; ++aliases; }
     void StoreKitExample() override { ++billingStarts; }
     void showBanner() override { ++interstitials; }
@@ -112,7 +112,7 @@ public:
         double credits = 0;
         std::string limba;
     } alias;
-    int pushInits = 0, infoReclamaInits = 0, aliases = 0, billingStarts = 0, interstitials = 0;
+    int pushInits = 0, infoReclamaInits = 0, aliases = 0, billingStarts = 0, interstitials = 0, inventoryReloads = 0;
 };
 
 // A start-up reply: a good one by default, with `texts` texts "t<i>".
@@ -143,6 +143,12 @@ protected:
     platform::Gateway gateway{http, std::string("services.test")};
     platform::FakeLocalStore store;
     platform::FakeCredentialStore credentials;
+    // A guest is "play1a2b3c4d" with the password "1a2b3c4d": the name the good reply gives.
+    RandomBytes random = [drawn = std::make_shared<std::size_t>(0)](std::uint8_t* out, std::size_t count) {
+        static const std::uint8_t pairs[] = {1, 0, 2, 1, 3, 2, 4, 3};
+        for (std::size_t i = 0; i < count; ++i) out[i] = pairs[(*drawn)++ % sizeof pairs];
+        return true;
+    };
     std::shared_ptr<platform::StoredObject> shO;
     FakeScene scene;
     FakeMenu menu;

@@ -9,6 +9,7 @@
 #include "app/support/AppFixture.h"
 #include "app/textinput/TextDisplay.h"
 #include "table/connection/TableConnection.h"
+#include "table/screen/TableWindows.h"
 
 namespace {
 
@@ -34,8 +35,11 @@ struct AtTheTable : apptest::AppFixture {
         mnc = std::make_shared<RecordingTable>(apptest::rtmpOn(clock), runtime.timers(), scene());
         scene().connections.mnc = mnc;
         screen = std::make_unique<table::TableScreen>(kit(), *mnc);
-        tableWin = show(screen->tableWin, apptest::plainWindow(kit()));
-        joc = show(screen->joc, apptest::plainWindow(kit()));
+        windows = std::make_unique<table::TableWindows>(kit(), *screen, table::TableWindows::Ports{*mnc, cards});
+        windows->openTableScreen(false);
+        windows->showTableScreen(false);
+        tableWin = screen->tableWin.get();
+        joc = windows->newHandView();
     }
     std::shared_ptr<app::Notice2Window> confirmation() {
         for (const auto& c : tableWin->children())
@@ -45,6 +49,8 @@ struct AtTheTable : apptest::AppFixture {
 
     std::shared_ptr<RecordingTable> mnc;
     std::unique_ptr<table::TableScreen> screen;
+    table::PlayerCardStandIn cards;
+    std::unique_ptr<table::TableWindows> windows;
     std::shared_ptr<app::Window> tableWin, joc;
 };
 

@@ -216,6 +216,18 @@ def default_ports(cfg: dict, args) -> dict:
     }
 
 
+HOST_KEYS = ("servicesHost", "tableUpdateHost", "imagesHost", "siteHost", "mediaHost", "socialPictureHost",
+             "socialLoginDomain")
+
+
+def live_hosts(cfg: dict, gateway_port: int) -> dict:
+    """The settings with every host that named the configured gateway naming the one that listens
+    (another port when the gateway port was chosen at start)."""
+    configured = cfg.get("servicesHost", "")
+    live = f"127.0.0.1:{gateway_port}"
+    return {k: (live if k in HOST_KEYS and v == configured else v) for k, v in cfg.items()}
+
+
 async def amain(argv) -> int:
     args = parse_args(argv)
     try:
@@ -237,14 +249,15 @@ async def amain(argv) -> int:
     except certs.CertError as e:
         print(f"peer: {e}", file=sys.stderr)
         return 2
-    world_settings = dict(cfg, runDir=run_dir, storePublicKeyFile=peer.store_keys["public"],
-                          storePrivateKeyFile=peer.store_keys["private"])
+    await peer.start()
+    # The world is built once the gateway listens: its redirects and addresses name the live host.
+    world_settings = dict(live_hosts(cfg, peer.ports["gateway"]), runDir=run_dir,
+                          storePublicKeyFile=peer.store_keys["public"], storePrivateKeyFile=peer.store_keys["private"])
     try:
         peer.world = load_world(world_settings)
     except Exception:  # noqa: BLE001 - a broken world leaves the scripted peer usable
         traceback.print_exc()
         print("peer: the demo world failed to load; serving an empty world", file=sys.stderr)
-    await peer.start()
     if args.record:
         peer.start_recording(os.path.abspath(args.record),
                              [p.strip() for p in args.record_apps.split(",") if p.strip()])

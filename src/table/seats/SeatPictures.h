@@ -1,0 +1,32 @@
+// The picture addresses of a seated player: the small one his seat panel loads (fitted into
+// 110 x 76) and the large one the player card shows, from his picture file name and his
+// social-network id. Every address is https on the host the settings name; the file name and
+// the id go into it percent-encoded, and a file name that could leave the picture folder ("/"
+// or "..") stands for the default picture, as does a blocked player's picture.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace table::seats {
+
+inline constexpr const char* kDefaultPicture = "default.jpg";
+
+struct PictureHosts {
+    std::string_view imagesHost;
+    std::string_view socialPictureHost;
+};
+
+struct PlayerPicture {
+    std::string thumb;       // the slot's picture file name; empty stands for the default
+    double faceBookId = 0;   // above 0 with the default picture: the social-network picture
+    bool blocked = false;    // a blocked player always shows the default picture
+};
+
+// imagesHost/usr/gallery/<file>, or socialPictureHost/<id>/picture?width=110&height=76.
+std::string smallPictureUrl(const PictureHosts& hosts, const PlayerPicture& picture);
+// imagesHost/usr/fotos/<file>, or socialPictureHost/<id>/picture?width=220&height=152; an own
+// picture address holding "default" becomes imagesHost/usr/gallery/default300x250x2.jpg.
+std::string largePictureUrl(const PictureHosts& hosts, const PlayerPicture& picture);
+
+}  // namespace table::seats
