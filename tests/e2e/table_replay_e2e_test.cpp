@@ -26,7 +26,9 @@
 #include "e2e/support/ClientFixture.h"
 #include "e2e/support/Json.h"
 #include "table/connection/TableConnection.h"
+#include "table/protocol/TableCallbacks.h"
 #include "table/screen/ChipsWindow.h"
+#include "table/screen/JackPotBadge.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableWindow.h"
 #include "table/screen/TableWindows.h"
@@ -101,8 +103,9 @@ protected:
                 << control().lastError();
         }
     }
-    // The replay went through: every recorded session was played to its end with each message
-    // of the client as recorded. In recording mode the recording is saved and read back.
+    // The replay went through: each message of the client was as recorded, and `sessions`
+    // recorded sessions were played to their end (one that the server closed ends with its
+    // close instead). In recording mode the recording is saved and read back.
     void finish(std::size_t sessions) {
         if (recordingMode()) {
             ASSERT_TRUE(control().post("/record/stop", Value::object())) << control().lastError();
@@ -144,15 +147,18 @@ protected:
         for (const auto& session : recording_["sessions"].arrayRef()) out.push_back(session.text("app"));
         return out;
     }
-    // The latest value of each slot of shared object `so` the server sent in the recording.
+    // The latest value of each slot of shared object `so` the server sent in the recording
+    // before the client said "plec" (the slots as the player last saw them).
     std::map<std::string, Value> recordedSlots(const std::string& so) const {
         std::map<std::string, Value> slots;
         for (const auto& session : recording_["sessions"].arrayRef())
             for (const auto& e : session["entries"].arrayRef()) {
+                if (e.text("dir") == "in" && e.text("name") == "plec") return slots;
                 if (e.text("dir") != "out" || e.text("kind") != "so" || e.text("so") != so) continue;
                 for (const auto& ev : e["events"].arrayRef()) {
                     if (ev.text("type") == "change") slots[ev.text("key")] = ev["value"];
                     else if (ev.text("type") == "remove") slots.erase(ev.text("key"));
+                    else if (ev.text("type") == "clear") slots.clear();
                 }
             }
         return slots;
@@ -189,17 +195,19 @@ protected:
     // Every player the table's seat slots name shows on a seat panel.
     void expectSeatsShown() {
         if (recordingMode()) return;
+        std::vector<std::string> named;
+        for (const auto& [key, slot] : recordedSlots("users"))
+            if (slot.isObject() && !slot.text("name").empty()) named.push_back(slot.text("name"));
+        EXPECT_GT(named.size(), 1u);
         std::set<std::string> shown;
         auto& t = *client->tableScreen().tableWin.get();
-        shown.insert(t.u->shownName());
-        for (int i = 0; i < table::TableWindow::kOtherSeats; ++i) shown.insert(t.panel(i)->shownName());
-        int named = 0;
-        for (const auto& [key, slot] : recordedSlots("users")) {
-            if (!slot.isObject() || slot.text("name").empty()) continue;
-            ++named;
-            EXPECT_TRUE(shown.count(slot.text("name"))) << slot.text("name") << " has no panel";
-        }
-        EXPECT_GT(named, 1);
+        auto allShown = [&] {
+            shown = {t.u->shownName()};
+            for (int i = 0; i < table::TableWindow::kOtherSeats; ++i) shown.insert(t.panel(i)->shownName());
+            return std::all_of(named.begin(), named.end(), [&](const std::string& n) { return shown.count(n) > 0; });
+        };
+        runUntil(allShown, 5s);
+        for (const auto& n : named) EXPECT_TRUE(shown.count(n)) << n << " has no panel";
     }
     // Each chat line the server sent was kept for the chat window.
     void expectChatKept() {
@@ -246,6 +254,71 @@ TEST_F(TableReplayTest, ACashHandToTheShowdown) {
     leave();
     finish(1);
     EXPECT_EQ(player->count("showWinner"), static_cast<int>(recordedCallbacks("showWinner").size()));
+}
+
+TEST_F(TableReplayTest, AReconnectionMidHand) {
+    begin("cash-reconnect");
+    const std::string app = "/holdemv2/c1m1";
+    sitDown();
+    buyIn();
+    ASSERT_TRUE(waitFor("startJoc", 1, 20s)) << peerOutput();
+    if (recordingMode()) {
+        ASSERT_EQ(control().closeApp(app), 1);
+    }
+    ASSERT_TRUE(waitFor("reStart", 1, 20s)) << peerOutput();
+    auto connects = control().log("rtmp-connect", app);
+    ASSERT_EQ(connects.size(), 2u);
+    EXPECT_EQ(connects[0]["args"][0]["goAgain"], Value(0));
+    EXPECT_EQ(connects[1]["args"][0]["goAgain"], Value(1)) << "the second connect comes back to the hand";
+    EXPECT_TRUE(mnc().connected());
+    expectSeatsShown();
+    leave();
+    finish(1);  // the first session ends with the server's close
+}
+
+TEST_F(TableReplayTest, ABuyInRefusedForWantOfPoints) {
+    begin("cash-buyin-refused");
+    if (recordingMode()) {
+        ASSERT_TRUE(control().post("/world/account", Value::object({{"username", scene().identity.username},
+                                                                    {"credits", 100}})));
+    }
+    sitDown();
+    buyIn();
+    ASSERT_TRUE(runUntil([&] { return player->count("addChips") > 0 && !scene().windows.loading.shown(); }, 10s))
+        << peerOutput();
+    ASSERT_TRUE(chipsWin().shown()) << "the window stays to say why";
+    EXPECT_EQ(chipsWin()->txt->text(), scene().kit().lang(263));
+    expectSeatsShown();
+    chipsWin()->b2->press();
+    ASSERT_TRUE(runUntil([&] { return menuShown(); }, 20s)) << "without chips closing the window leaves the table";
+    finish(1);
+}
+
+TEST_F(TableReplayTest, AJackpotWonAtTheShowdown) {
+    begin("cash-jackpot");
+    const std::string app = "/holdemv2/c1m1";
+    sitDown();
+    if (recordingMode()) {
+        ASSERT_TRUE(control().post("/world/table", Value::object({{"app", app}, {"do", "jackpot"}})));
+    }
+    buyIn();
+    ASSERT_TRUE(waitFor("jackPotWin", 1, 60s)) << peerOutput();
+    ASSERT_TRUE(runUntil([&] { return scene().windows.wn.shown(); }, 5s));
+    auto& t = *client->tableScreen().tableWin.get();
+    EXPECT_EQ(t.u->actionBar->txt->text(), "JACKPOT!");
+    if (!recordingMode()) {
+        const auto won = recordedCallbacks("jackPotWin");
+        ASSERT_EQ(won.size(), 1u);
+        auto decoded = table::protocol::decodeTableCallback("jackPotWin", won[0]);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(scene().windows.wn->numberu2, std::get<table::protocol::JackpotWinRecord>(decoded.value()).winValue);
+        auto last = table::JackPotBadge::create({});
+        last->showAmount(recordedSlots("jackPotSO").at("puncte").toNumber());
+        EXPECT_TRUE(runUntil([&] { return t.jackPOT->txt->text() == last->txt->text(); }, 5s))
+            << t.jackPOT->txt->text() << " is not the last jackpot " << last->txt->text();
+    }
+    leave();
+    finish(1);
 }
 
 }  // namespace
