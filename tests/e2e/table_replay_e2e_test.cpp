@@ -25,6 +25,8 @@
 #include "app/notices/Notice2Window.h"
 #include "e2e/support/ClientFixture.h"
 #include "e2e/support/Json.h"
+#include "lobby/main_menu/MainMenu.h"
+#include "lobby/tournaments/Tournaments.h"
 #include "table/connection/TableConnection.h"
 #include "table/protocol/TableCallbacks.h"
 #include "table/screen/ChipsWindow.h"
@@ -59,13 +61,17 @@ struct TurnTaker : table::TableEvents {
         } else if (const auto* start = std::get_if<p::HandStartRecord>(&callback)) turn = start->turnId;
         else if (const auto* next = std::get_if<p::TurnRecord>(&callback)) turn = next->turnId;
         else if (const auto* round = std::get_if<p::BettingRoundRecord>(&callback)) turn = round->turnid;
-        if (turn == scene.table.uid && turn > 0 && act) mnc.sendChangeTurn(*act, act == Action::Raise ? 1e9 : 0);
+        if (std::holds_alternative<p::TableStateRecord>(callback)) ++tables;
+        if (turn != scene.table.uid || turn <= 0) return;
+        const Action act = policy();
+        mnc.sendChangeTurn(act, act == Action::Raise ? 1e9 : 0);  // a raise of everything goes all in
     }
     int count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
     app::Scene& scene;
     table::TableConnection& mnc;
-    std::optional<Action> act = Action::Call;  // nothing: the clock folds the player
+    std::function<Action()> policy = [] { return Action::Call; };
     std::vector<std::string> names;
+    int tables = 0;  // table states seen: one for each table sat at
 };
 
 std::string recordingPath(const std::string& name) {
@@ -77,8 +83,10 @@ bool recordingMode() { return std::getenv("POKER_RECORD_TABLES") != nullptr; }
 class TableReplayTest : public ClientFixture {
 protected:
     // A replay of recording `name` (or, in recording mode, a recording of the demo world) and
-    // the client at the main menu with a fixed player, so that every run sends the same.
-    void begin(const std::string& name, const std::vector<std::string>& apps = {"/holdemv2/*"}) {
+    // the client at the main menu with a fixed player, so that every run sends the same. The
+    // server's messages go without pauses, or `speed` times as fast as recorded where the
+    // sessions of several connections must keep their order among each other.
+    void begin(const std::string& name, const std::vector<std::string>& apps = {"/holdemv2/*"}, double speed = 0) {
         name_ = name;
         if (!recordingMode()) {
             std::ifstream in(recordingPath(name));
@@ -88,7 +96,7 @@ protected:
             ASSERT_TRUE(parsed) << "no recording " << recordingPath(name);
             recording_ = *parsed;
             ASSERT_TRUE(control().loadScenario(toJson(Value::object(
-                {{"replay", Value::object({{"file", recordingPath(name)}, {"speed", 0}, {"timeout", 10}})}}))))
+                {{"replay", Value::object({{"file", recordingPath(name)}, {"speed", speed}, {"timeout", 30}})}}))))
                 << control().lastError();
         }
         ASSERT_TRUE(credentials.saveIdentity({"Replay Rita", "replay-secret-1"}, platform::IdentitySave::SameAccountOnly).ok());
@@ -122,7 +130,7 @@ protected:
             return n;
         };
         int frame = 0;
-        runUntil([&] { return ++frame % 10 == 0 && done() >= sessions; }, 20s);
+        runUntil([&] { return ++frame % 10 == 0 && done() >= sessions; }, 40s);
         for (const auto& e : control().log("replay")) {
             const std::string result = e.text("result");
             EXPECT_TRUE(result == "sent" || result == "ok" || result == "done") << toJson(e);
@@ -319,6 +327,53 @@ TEST_F(TableReplayTest, AJackpotWonAtTheShowdown) {
     }
     leave();
     finish(1);
+}
+
+TEST_F(TableReplayTest, ATournamentChangesTablesAndEnds) {
+    begin("tournament", {"/turneu/*", "/turneu_c1/*"}, 8);
+    // Folding at the first table and all in at the final one, the player is soon out.
+    player->policy = [&] { return player->tables >= 2 ? Action::Raise : Action::Fold; };
+    auto& s = scene();
+    double id = 0;
+    if (recordingMode()) {
+        // Registered through the list and the details, which stay open until play starts.
+        auto added = control().post("/world/tournament", Value::object({{"do", "soon"}, {"seconds", 20}}));
+        ASSERT_TRUE(added) << control().lastError();
+        id = added->number("turnId");
+        auto& tours = client->tournaments();
+        client->mainMenu().firstwin->tap("bTurnee");
+        ASSERT_TRUE(runUntil([&] { return tours.turnee.shown() && tours.turnee->cambuts->nrelements() > 0; }, 20s));
+        auto& list = *tours.turnee->cambuts;
+        for (int i = 0; i < list.nrelements(); ++i)
+            if (list.rowValues(i).number("nr") == id) tours.openDetails(list.rowValues(i));
+        tours.turneuRegister(id);
+        ASSERT_TRUE(runUntil([&] { return s.flags.thisisTournament; }, 60s)) << peerOutput();
+    } else {
+        // Play entered as the details' countdown enters it at the start.
+        const std::string first = recordedApps().at(0);
+        id = std::stod(first.substr(first.rfind('/') + 1));
+        s.flags.thisisTournament = true;
+        s.table.tourId = id;
+        s.table.oradestart = 0;
+        s.table.oradeinchidere = 23;
+        s.balances.creditsBeforeTour = s.balances.credits;
+        s.balances.credits = 0;
+        s.flags.justSendStartAction = true;
+        client->tournamentConnection().getTourCredits();
+    }
+    const std::string tables = "/turneu_c1/c" + platform::numberToText(id) + "m";
+    ASSERT_TRUE(runUntil([&] { return control().log("rtmp-connect", tables + "2").size() == 1; }, recordingMode() ? 300s : 30s))
+        << peerOutput();
+    EXPECT_EQ(control().log("rtmp-connect", tables + "1").size(), 1u) << "the first table before the final one";
+    ASSERT_TRUE(runUntil([&] { return menuShown() || s.windows.notice2.shown(); }, recordingMode() ? 300s : 30s))
+        << peerOutput();
+    if (s.windows.notice2.shown()) {
+        EXPECT_EQ(s.windows.notice2->txt->htmlText(), table::TournamentConnection::kFinishedText);
+        s.windows.notice2->b2->press();
+    }
+    ASSERT_TRUE(runUntil([&] { return menuShown() && !s.flags.thisisTournament; }, 20s)) << peerOutput();
+    EXPECT_FALSE(mnc().connected());
+    finish(3);  // the first table's session ends with the server's close
 }
 
 }  // namespace
