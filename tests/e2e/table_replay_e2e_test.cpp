@@ -330,7 +330,7 @@ TEST_F(TableReplayTest, AJackpotWonAtTheShowdown) {
 }
 
 TEST_F(TableReplayTest, ATournamentChangesTablesAndEnds) {
-    begin("tournament", {"/turneu/*", "/turneu_c1/*"}, 8);
+    begin("tournament", {"/turneu/*", "/turneu_c1/*"}, 4);
     // Folding at the first table and all in at the final one, the player is soon out.
     player->policy = [&] { return player->tables >= 2 ? Action::Raise : Action::Fold; };
     auto& s = scene();
