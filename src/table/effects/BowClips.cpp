@@ -24,17 +24,20 @@ double shakingPull(int sinceRelease) {
     return kBowFullPull * 0.3 * std::cos(sinceRelease * 1.9) * std::exp(-sinceRelease / 5.0);
 }
 
+// Names a clip, gives it its one drawn picture and shows its first frame.
+template <class Clip>
+std::shared_ptr<Clip> dressed(std::shared_ptr<Clip> clip, const char* name) {
+    clip->setName(name);
+    clip->setMouseChildren(false);
+    clip->picture = std::make_shared<platform::Shape>();
+    clip->addChild(clip->picture);
+    clip->showFrame(1);
+    return clip;
+}
+
 }  // namespace
 
-std::shared_ptr<BowClip> BowClip::create() {
-    auto b = std::make_shared<BowClip>();
-    b->setName("bomba");
-    b->setMouseChildren(false);
-    b->picture = std::make_shared<platform::Shape>();
-    b->addChild(b->picture);
-    b->showFrame(1);
-    return b;
-}
+std::shared_ptr<BowClip> BowClip::create() { return dressed(std::make_shared<BowClip>(), "bomba"); }
 
 void BowClip::showFrame(int frame) {
     const double pop = share(0, kBowPopFrames, frame);
@@ -49,13 +52,7 @@ void BowClip::showFrame(int frame) {
 }
 
 std::shared_ptr<ArrowClip> ArrowClip::create(std::function<void()> landed) {
-    std::shared_ptr<ArrowClip> a(new ArrowClip(std::move(landed)));
-    a->setName("arrow");
-    a->setMouseChildren(false);
-    a->picture = std::make_shared<platform::Shape>();
-    a->addChild(a->picture);
-    a->showFrame(1);
-    return a;
+    return dressed(std::shared_ptr<ArrowClip>(new ArrowClip(std::move(landed))), "arrow");
 }
 
 void ArrowClip::showFrame(int frame) {
