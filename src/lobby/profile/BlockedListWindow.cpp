@@ -17,6 +17,7 @@ using app::kDesignWidth;
 
 constexpr double kAreaX = 160, kAreaY = 110, kAreaW = kDesignWidth - 2 * kAreaX, kAreaH = 400;
 constexpr double kArrowSize = 48;
+constexpr double kLeading = 14;
 
 }  // namespace
 
@@ -39,8 +40,11 @@ void BlockedListWindow::build() {
     area->graphics().drawRoundRect(kAreaX - 16, kAreaY - 12, kAreaW + 32, kAreaH + 24, 14);
     area->graphics().endFill();
     addChild(area);
-    info = app::ui::makeHtmlLabel("", kAreaW, kAreaH, {.size = 20});
+    info = app::ui::makeHtmlLabel("", kAreaW, kAreaH, {.size = 22});
     info->setName("info");
+    auto format = info->defaultTextFormat();
+    format.leading = kLeading;  // room for a finger between the links
+    info->setDefaultTextFormat(format);
     info->setAutoSize(platform::AutoSize::Left);
     info->setMouseEnabled(true);  // its links take taps
     info->setPosition(kAreaX, kAreaY);
@@ -86,7 +90,7 @@ platform::SpritePtr BlockedListWindow::makeArrow(const std::string& name, int di
     g.endFill();
     g.clearLineStyle();
     g.beginFill(theme::kButtonTop);
-    const double tip = r - direction * r * 0.45, base = r + direction * r * 0.35;
+    const double tip = r + direction * r * 0.45, base = r - direction * r * 0.35;
     g.moveTo(r, tip);
     g.lineTo(r + r * 0.5, base);
     g.lineTo(r - r * 0.5, base);

@@ -33,7 +33,7 @@ constexpr double kPanelX = 100, kPanelY = 104;
 constexpr double kColumnX = 70, kColumnW = 280;
 constexpr double kButtonH = 44;
 constexpr double kLinesX = 410, kLinesW = kDesignWidth - kLinesX - 60;
-constexpr double kTrophySize = 72;
+constexpr double kTrophySize = 88;
 
 std::string number(double value) { return platform::numberToText(value); }
 
