@@ -48,7 +48,7 @@ struct RecordingProfile : Profile {
     Calls& calls;
 };
 struct RecordingTournaments : Tournaments {
-    RecordingTournaments(app::WindowKit& k, Calls& c) : Tournaments(k), calls(c) {}
+    RecordingTournaments(app::WindowKit& k, Calls& c, platform::Gateway& g) : Tournaments(k, g, {}), calls(c) {}
     void getTournaments() override { calls.push_back("tournamentsList"); }
     Calls& calls;
 };
@@ -108,7 +108,7 @@ protected:
         shop = std::make_unique<services::Shop>(kit(), purchases);
         account = std::make_unique<RecordingAccount>(kit(), calls);
         profile = std::make_unique<RecordingProfile>(kit(), calls, profileParts, *shop, *account);
-        tournaments = std::make_unique<RecordingTournaments>(kit(), calls);
+        tournaments = std::make_unique<RecordingTournaments>(kit(), calls, gateway);
         people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
         tutorial = std::make_unique<RecordingTutorial>(kit(), calls);
         trophies = std::make_unique<RecordingTrophies>(kit(), calls);

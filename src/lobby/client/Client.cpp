@@ -93,7 +93,8 @@ void Client::makeScreens() {
     pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
     tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
     rooms_ = std::make_unique<RoomsLobby>(kit, *gateway_, *lobbyConnection_);
-    tournaments_ = std::make_unique<Tournaments>(kit);
+    tournaments_ = std::make_unique<Tournaments>(
+        kit, *gateway_, [tournc = tournamentConnection_.get()] { tournc->getTourCredits(); });
     people_ = std::make_unique<People>(kit, *tableScreen_);
     account_ = std::make_unique<services::AccountWindows>(kit);
     profile_ = std::make_unique<Profile>(
