@@ -92,14 +92,14 @@ TEST_F(ProfileE2ETest, TheProfileUnblocksAPlayerAndUploadsAPictureUprightThenRel
 
     auto page = openProfile();
     ASSERT_TRUE(page) << peerOutput();
-    screenshot("profile.png");
+    screenshot("profile-e2e.png");
 
     // The middle one of three goes; the list keeps the others with their own numbers.
     ASSERT_TRUE(clickLink(*page->blocked, "lista"));
     ASSERT_TRUE(profile().infoWin.shown());
     EXPECT_FALSE(page->visible());
     runUntil([] { return false; }, 1s);
-    screenshot("profile-blocked.png");
+    screenshot("profile-e2e-blocked.png");
     ASSERT_TRUE(clickLink(*profile().infoWin->info, "1"));
     std::optional<Value> unblock;
     runUntil([&] { return (unblock = waitForRequest(lobby::Profile::kUnblockPath, 1ms)).has_value(); }, 10s);
@@ -139,7 +139,7 @@ TEST_F(ProfileE2ETest, TheProfileUnblocksAPlayerAndUploadsAPictureUprightThenRel
     EXPECT_EQ(upload["width"].toNumber(), 300);
     EXPECT_EQ(upload["height"].toNumber(), 400);
     EXPECT_EQ(upload["orientation"].toNumber(), 1) << "sent upright, with no turn left to make";
-    screenshot("profile-reloaded.png");
+    screenshot("profile-e2e-reloaded.png");
 }
 
 }  // namespace
