@@ -56,6 +56,9 @@ struct ProfileTest : apptest::AppFixture {
         account->install(*profile);
     }
     void TearDown() override {
+        // The page goes while the picture loader it may still be waiting on exists.
+        profile->infoWin.remove();
+        profile->profil.remove();
         profile.reset();
         account.reset();
         shop.reset();
