@@ -49,7 +49,8 @@ protected:
         settings = platform::Settings::parse(
             "servicesHost = services.test\nsiteHost = site.test\ndefaultGameHost = game.test\n"
             "hostLetterTable = qwzrtxmpvk\nbannerLinkCodes = aa,bb,cc,dd\n");
-        client = buildClient({runtime, settings, device, vibrator, store, credentials, http, tunnel, ads, billing, push, {}, {}});
+        client = buildClient(
+            {runtime, settings, device, vibrator, store, credentials, http, tunnel, ads, billing, push, gallery, {}, {}});
     }
     ~ClientTest() override { client.reset(); }
     app::Scene& scene() { return client->scene(); }
@@ -89,6 +90,7 @@ protected:
     platform::FakeAdMediation ads;
     platform::FakeBilling billing;
     platform::FakePushProvider push;
+    platform::FakeGallery gallery;
     std::unique_ptr<Client> client;
 };
 
@@ -226,7 +228,10 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
         if (c.open.card) open(client->people().playerInfo);
         if (c.open.table) client->tableWindows().openTableScreen(false);
         if (c.open.people) open(client->people().prieteniWin);
-        if (c.open.blocked) open(client->profile().infoWin);
+        if (c.open.blocked) {
+            client->profile().loadProfilPage();
+            client->profile().openBlockedList();
+        }
         EXPECT_EQ(app::uExitFrame(scene()), c.rank);
     }
 }
@@ -294,8 +299,10 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
     built(client->rooms().camereWin, RoomsWindow::create(scene().kit(), {}));
     built(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
     built(client->tournaments().turnee, TournamentsWindow::create(scene().kit(), {}));
-    stand(client->profile().profil);
-    stand(client->profile().infoWin);
+    client->profile().loadProfilPage();
+    client->profile().openBlockedList();
+    watch(client->profile().profil);
+    watch(client->profile().infoWin);
     app::informationMessage message;
     message.text = "notice";
     app::RateWindow::addInformationWin(scene().kit(), message);
@@ -379,9 +386,10 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
     scene().windows.table.cleanWindows();
     {
         SCOPED_TRACE("row 9: the blocked-players list goes, the profile shows again");
-        auto page = open(profile.profil);
-        page->setVisible(false);
-        open(profile.infoWin);
+        profile.loadProfilPage();
+        profile.openBlockedList();
+        auto page = profile.profil.get();
+        EXPECT_FALSE(page->visible()) << "the list hides the page";
         EXPECT_EQ(app::uExitFrame(scene()), 9);
         EXPECT_FALSE(profile.infoWin.shown());
         EXPECT_TRUE(page->visible());

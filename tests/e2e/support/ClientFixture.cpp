@@ -19,6 +19,7 @@ void ClientFixture::TearDown() {
 
 void ClientFixture::shutDown() {
     client.reset();
+    gallery.reset();
     billing.reset();
     ads.reset();
     tunnel.reset();
@@ -45,8 +46,9 @@ void ClientFixture::launch() {
     tunnel = std::make_unique<platform::CurlHttpClient>(tunnelOptions);
     ads = std::make_unique<platform::LocalAdMediation>(*settings);
     billing = std::make_unique<platform::SandboxBilling>(*settings, clock, tempDir() + "/store-sandbox.txt");
-    client = lobby::buildClient(
-        {*runtime, *settings, *device, vibrator, store, credentials, *http, *tunnel, *ads, *billing, push, {}, {}});
+    gallery = std::make_unique<platform::FolderGallery>(*settings);
+    client = lobby::buildClient({*runtime, *settings, *device, vibrator, store, credentials, *http, *tunnel, *ads,
+                                 *billing, push, *gallery, {}, {}});
 }
 
 bool ClientFixture::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

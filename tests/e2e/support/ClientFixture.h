@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 #include "platform/device/DesktopDeviceServices.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/pictures/Gallery.h"
 #include "platform/standins/LocalAdMediation.h"
 #include "platform/standins/LocalPushProvider.h"
 #include "platform/standins/SandboxBilling.h"
@@ -57,6 +58,7 @@ protected:
     std::unique_ptr<platform::CurlHttpClient> tunnel;
     std::unique_ptr<platform::LocalAdMediation> ads;
     std::unique_ptr<platform::SandboxBilling> billing;
+    std::unique_ptr<platform::FolderGallery> gallery;
     std::unique_ptr<lobby::Client> client;
 
 private:
