@@ -185,7 +185,7 @@ TEST_F(ClientTest, TheWindowsDeclareTheOrderOfClosingAndOfTheBackNavigation) {
 // Which windows are open when the back button is pressed.
 struct Open {
     bool settingsCover = false, menu = false, menuNotice = false, wheel = false, tutorial = false,
-         details = false, card = false, table = false, people = false, blocked = false;
+         details = false, card = false, table = false, people = false, blocked = false, trophies = false;
 };
 
 TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
@@ -196,6 +196,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
     } cases[] = {
         {"nothing open", {}, app::kGoExitRank},
         {"main menu alone", {.menu = true}, app::kGoExitRank},
+        {"trophy room: no row of its own", {.trophies = true}, app::kGoExitRank},
         {"menu notice", {.menu = true, .menuNotice = true}, 2},
         {"cover over the settings page and a table", {.settingsCover = true, .table = true}, 1},
         {"wheel above the menu notice? the notice first", {.menu = true, .menuNotice = true, .wheel = true}, 2},
@@ -212,6 +213,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         scene().windows.table.cleanWindows();
+        if (c.open.trophies) client->trophies().addTrophyRoom();  // it closes every other window
         if (c.open.menu) {
             menu.build(platform::Value::object());
             if (c.open.menuNotice) menu.firstwin->showNotice(app::MenuNoticeUse::RatePrompt);

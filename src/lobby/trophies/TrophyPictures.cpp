@@ -1,6 +1,7 @@
 #include "lobby/trophies/TrophyPictures.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,13 @@ constexpr Look kLooks[kTrophyCount] = {
 // The middle of the cup's bowl, where the mark goes.
 constexpr double kMarkX = kTrophyWidth / 2, kMarkY = 48;
 
+// A closed outline through the points, back to the first.
+void polygon(platform::Graphics& g, std::initializer_list<platform::Point> points) {
+    g.moveTo(points.begin()->x, points.begin()->y);
+    for (auto p = points.begin() + 1; p != points.end(); ++p) g.lineTo(p->x, p->y);
+    g.lineTo(points.begin()->x, points.begin()->y);
+}
+
 void drawPlinth(platform::Graphics& g) {
     g.lineStyle(2, 0x1E1206);
     g.beginVerticalGradientFill(0x6B4423, 0x3B230F, 120, 28);
@@ -51,13 +59,7 @@ void drawPlinth(platform::Graphics& g) {
 void drawStem(platform::Graphics& g, const Metal& m) {
     g.lineStyle(2, m.rim);
     g.beginVerticalGradientFill(m.light, m.dark, 86, 34);
-    g.moveTo(54, 86);
-    g.lineTo(66, 86);
-    g.lineTo(64, 106);
-    g.lineTo(80, 120);
-    g.lineTo(40, 120);
-    g.lineTo(56, 106);
-    g.lineTo(54, 86);
+    polygon(g, {{54, 86}, {66, 86}, {64, 106}, {80, 120}, {40, 120}, {56, 106}});
     g.endFill();
 }
 
@@ -108,14 +110,7 @@ void drawStar(platform::Graphics& g, double x, double y, double outer, double in
 void drawCrown(platform::Graphics& g) {
     g.lineStyle(2, 0x5A0F0A);
     g.beginFill(0xC62828);
-    g.moveTo(44, 60);
-    g.lineTo(44, 40);
-    g.lineTo(52, 49);
-    g.lineTo(60, 35);
-    g.lineTo(68, 49);
-    g.lineTo(76, 40);
-    g.lineTo(76, 60);
-    g.lineTo(44, 60);
+    polygon(g, {{44, 60}, {44, 40}, {52, 49}, {60, 35}, {68, 49}, {76, 40}, {76, 60}});
     g.endFill();
     g.beginFill(0xFFF6C8);
     for (double x : {44.0, 60.0, 76.0}) g.drawCircle(x, x == 60 ? 35 : 40, 3);
@@ -143,12 +138,7 @@ void drawChip(platform::Graphics& g) {
 void drawDiamond(platform::Graphics& g) {
     g.lineStyle(2, 0x1F5F7A);
     g.beginVerticalGradientFill(0xE0FAFF, 0x4FC3F7, 34, 34);
-    g.moveTo(48, 36);
-    g.lineTo(72, 36);
-    g.lineTo(80, 45);
-    g.lineTo(60, 68);
-    g.lineTo(40, 45);
-    g.lineTo(48, 36);
+    polygon(g, {{48, 36}, {72, 36}, {80, 45}, {60, 68}, {40, 45}});
     g.endFill();
     g.lineStyle(1.2, 0xFFFFFF, 0.9);
     g.moveTo(40, 45);
