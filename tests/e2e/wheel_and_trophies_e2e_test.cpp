@@ -22,17 +22,6 @@ using platform::Value;
 
 class WheelAndTrophiesE2ETest : public ClientFixture {
 protected:
-    void click(const platform::DisplayObject& object) {
-        auto b = object.getBounds(&runtime->stage());
-        runtime->stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-        runtime->stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-        runtime->runFrame();
-    }
-    void clickMenu(const std::string& element) {
-        auto e = client->mainMenu().firstwin->element(element);
-        ASSERT_TRUE(e) << element;
-        click(*e);
-    }
     void settle(std::chrono::milliseconds time = 500ms) { runUntil([] { return false; }, time); }
     // Launches and waits for the main menu of the start-up reply, the overlay gone.
     void toTheMenu() {
