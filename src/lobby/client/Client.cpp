@@ -141,6 +141,8 @@ void Client::makeRemoteServices() {
     app::WindowKit& kit = scene().kit();
     callQueue_ = std::make_unique<services::CallQueue>(kit);
     callQueue_->install(*trophies_);
+    trophies_->useQueue(*callQueue_);
+    wheel_->useQueue(*callQueue_);
     peopleLists_ = std::make_unique<services::PeopleLists>(kit);
     peopleLists_->install(*people_);
     people_->useLists(*peopleLists_);

@@ -42,6 +42,10 @@ protected:
     // Runs frames until `condition` holds or `timeout` passes.
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
     bool menuShown() const;
+    // A tap on the middle of `object`, then one frame.
+    void click(const platform::DisplayObject& object);
+    // A tap on the main menu's element named `element`.
+    void clickMenu(const std::string& element);
     std::string status() const;
     app::Scene& scene() const;
     void screenshot(const std::string& name);
