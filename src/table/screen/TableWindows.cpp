@@ -29,10 +29,6 @@ const char* const kJackpotLabel = "JACKPOT!";
 
 }  // namespace
 
-void playThrownItem(TableWindow&, const std::string&, seats::SeatPanel&, seats::SeatPanel&) {
-    app::reportNotBuilt("thrown item effects");
-}
-
 TableWindows::TableWindows(app::WindowKit& kit, TableScreen& screen, Ports ports)
     : kit_(kit),
       screen_(screen),
