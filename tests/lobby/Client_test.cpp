@@ -76,6 +76,24 @@ protected:
     std::shared_ptr<W> open(app::WindowSlot<W>& slot) {
         return open(slot, std::make_shared<W>(scene().kit()));
     }
+    // The people window through its opener, on a friends list of one player.
+    std::shared_ptr<PeopleWindow> openPeople() {
+        platform::Value friendEntry = platform::Value::object();
+        friendEntry.set("username", "ana");
+        friendEntry.set("uid", 7);
+        platform::Value list = platform::Value::array();
+        list.push(friendEntry);
+        client->people().initPrieteni(list);
+        return client->people().prieteniWin.get();
+    }
+    // The player card of "ana" through its opener: `tip` 1 the seat card, 2 the list card.
+    std::shared_ptr<PlayerCard> openCard(int tip) {
+        platform::Value record = platform::Value::object();
+        record.set("uid", 7);
+        scene().kit().state().lists.puncteArray.set("ana", record);
+        client->people().addPlayerInfo("ana", tip);
+        return client->people().playerInfo.get();
+    }
 
     platform::ManualClock clock{0, 1.7e12};
     platform::Runtime runtime{platform::Runtime::Options{}, clock};
@@ -223,9 +241,9 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
         if (c.open.wheel) open(client->wheel().roataWin);
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
         if (c.open.details) open(client->tournaments().tDetails);
-        if (c.open.card) open(client->people().playerInfo);
+        if (c.open.card) openCard(1);
         if (c.open.table) client->tableWindows().openTableScreen(false);
-        if (c.open.people) open(client->people().prieteniWin);
+        if (c.open.people) openPeople()->setVisible(false);
         if (c.open.blocked) open(client->profile().infoWin);
         EXPECT_EQ(app::uExitFrame(scene()), c.rank);
     }
@@ -288,8 +306,10 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
          std::initializer_list<const app::WindowSlotBase*>{&a.emailWIN, &a.setariCont, &a.langWin})
         watch(*slot);
     stand(client->wheel().roataWin);
-    stand(client->people().playerInfo);
-    stand(client->people().prieteniWin);
+    openPeople();
+    watch(client->people().prieteniWin);
+    openCard(2);
+    watch(client->people().playerInfo);
     built(client->tutorial().demowin, DemoWindow::create(scene().kit()));
     built(client->rooms().camereWin, RoomsWindow::create(scene().kit(), {}));
     stand(client->tournaments().tDetails);
@@ -357,9 +377,9 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
     scene().windows.table.cleanWindows();
     {
         SCOPED_TRACE("row 6: the big card goes, the people window shows again");
-        auto window = open(people.prieteniWin);
-        window->setVisible(false);
-        open(people.playerInfo)->tip = 2;
+        auto window = openPeople();
+        openCard(2);
+        EXPECT_FALSE(window->visible());
         EXPECT_EQ(app::uExitFrame(scene()), 6);
         EXPECT_FALSE(people.playerInfo.shown());
         EXPECT_TRUE(window->visible());
@@ -367,7 +387,7 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
     scene().windows.table.cleanWindows();
     {
         SCOPED_TRACE("row 7: the table goes for the people window it was opened from");
-        auto window = open(people.prieteniWin);
+        auto window = openPeople();
         window->setVisible(false);
         client->tableWindows().openTableScreen(false);
         client->tableWindows().showTableScreen(false);

@@ -50,7 +50,7 @@ struct RecordingTournaments : Tournaments {
     Calls& calls;
 };
 struct RecordingPeople : People {
-    RecordingPeople(app::WindowKit& k, table::TableScreen& t, Calls& c) : People(k, t), calls(c) {}
+    RecordingPeople(app::WindowKit& k, table::TableScreen& t, People::Ports p, Calls& c) : People(k, t, p), calls(c) {}
     void gogoTop() override { calls.push_back("gogoTop"); }
     void ffriends() override { calls.push_back("ffriends"); }
     void getMessages() override { calls.push_back("getMessages"); }
@@ -104,7 +104,7 @@ protected:
         rooms = std::make_unique<RecordingRooms>(kit(), calls, gateway, *nc);
         profile = std::make_unique<RecordingProfile>(kit(), calls);
         tournaments = std::make_unique<RecordingTournaments>(kit(), calls);
-        people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
+        people = std::make_unique<RecordingPeople>(kit(), *tableScreen, People::Ports{gateway, *mnc}, calls);
         shop = std::make_unique<services::Shop>(kit(), purchases);
         account = std::make_unique<RecordingAccount>(kit(), calls);
         tutorial = std::make_unique<RecordingTutorial>(kit(), calls);
