@@ -1,0 +1,293 @@
+// The people screens on the app fixture's scene, against a recording gateway and remoting
+// connection: the window opened on a list with the players it caches, the search and its
+// replies, the card's requests whose late replies act on their own player, the thrown items'
+// price, and the conversation's loads, polls, redraws and links.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/support/AppFixture.h"
+#include "lobby/people/People.h"
+#include "platform/display/Stage.h"
+#include "platform/net/FormCodec.h"
+#include "platform/net/Gateway.h"
+#include "services/support/FakeRemoting.h"
+#include "table/connection/TableConnection.h"
+#include "table/screen/TableScreen.h"
+
+namespace lobby {
+namespace {
+
+using platform::Value;
+
+Value entry(const char* name, Value today, Value total) {
+    return Value::object({{"username", name}, {"uid", 100}, {"puncteazi", today}, {"puncte", total}, {"thumb", ""}});
+}
+
+Value listOf(std::initializer_list<Value> entries) {
+    Value list = Value::array();
+    for (const Value& e : entries) list.push(e);
+    return list;
+}
+
+class PeopleTest : public apptest::AppFixture {
+protected:
+    void SetUp() override {
+        settings.set("imagesHost", "img.test");
+        settings.set("socialPictureHost", "social.test");
+        start();
+        dropLoadingOverlay();
+        auto& s = scene();
+        for (int i = 0; i < app::kLangCount; ++i) s.lists.langs[static_cast<std::size_t>(i)] = "T" + std::to_string(i);
+        s.identity.username = "me";
+        s.identity.useru = 42;
+        s.identity.thumb = "me.jpg";
+        remoting = std::make_unique<services::testing::FakeRemoting>(scene());
+        mnc = std::make_unique<table::TableConnection>(apptest::rtmpOn(clock), runtime.timers(), scene());
+        tableScreen = std::make_unique<table::TableScreen>(kit(), *mnc);
+        people = std::make_unique<People>(kit(), *tableScreen, People::Ports{gateway, *mnc});
+    }
+    void TearDown() override {
+        scene().windows.table.cleanWindows();
+        people.reset();
+        tableScreen.reset();
+        mnc.reset();
+        remoting.reset();
+    }
+    // The fields of the gateway request at `index` among those sent.
+    platform::FormData sentForm(std::size_t index) {
+        return *platform::form::decode(http.sent().at(index).body).data;
+    }
+    std::string sentPath(std::size_t index) {
+        const std::string& url = http.sent().at(index).url;
+        return url.substr(url.find("/php/"), url.find('?') - url.find("/php/"));
+    }
+    bool answer(const platform::FormPairs& reply) { return http.respondBody(200, platform::form::encode(reply)); }
+    // A card of a player of `puncteArray`, shown after its 300 ms.
+    PlayerCard& card(const std::string& name, int tip) {
+        scene().lists.puncteArray.set(name, Value::object({{"uid", name == "bob" ? 7 : 8}, {"total", 10}}));
+        people->addPlayerInfo(name, tip);
+        advanceTimers(PlayerCard::kShowMs);
+        return *people->playerInfo.get();
+    }
+    Conversation& conversation() { return *people->playerInfo->messages; }
+
+    platform::FakeHttpClient http;
+    platform::Gateway gateway{http, std::string("services.test")};
+    std::unique_ptr<services::testing::FakeRemoting> remoting;
+    std::unique_ptr<table::TableConnection> mnc;
+    std::unique_ptr<table::TableScreen> tableScreen;
+    std::unique_ptr<People> people;
+};
+
+TEST_F(PeopleTest, AListFillsTheWindowAndTheCacheTheCardsReadFrom) {
+    Value own = Value::object({{"loc", 7}, {"puncte", 3}, {"puncteazi", 0}});
+    scene().switches.tipTop = "saptamanal";
+    people->initTop(listOf({entry("bob", 5, 1), own}));
+    ASSERT_TRUE(people->prieteniWin.shown());
+    auto& w = *people->prieteniWin.get();
+    EXPECT_EQ(w.rowNames(), (std::vector<std::string>{"bob", "me"}));
+    const Value& mine = scene().lists.puncteArray["me"];
+    EXPECT_EQ(mine["uid"].toNumber(), 42) << "the own top entry takes the own name, id and picture";
+    EXPECT_EQ(mine.text("thumb"), "https://img.test/usr/fotos/me.jpg");
+    EXPECT_EQ(w.rows()[1]->nn->text(), "#7");
+    EXPECT_FALSE(w.b3->visible()) << "no search on a top list";
+    advanceTimers(PeopleWindow::kSetUpMs);
+    EXPECT_EQ(w.txt->text(), "T130");
+    EXPECT_FALSE(w.up->visible());
+    EXPECT_TRUE(w.b4->visible());
+    EXPECT_EQ(w.b2->state(), 2) << "the weekly tab is selected";
+
+    // Two rows of one name leave the later row's record; the old cache is gone.
+    people->initPrieteni(listOf({entry("ann", 3, 5), entry("ann", 1, 9)}));
+    EXPECT_EQ(scene().lists.puncteArray["ann"]["total"].toNumber(), 9);
+    EXPECT_TRUE(scene().lists.puncteArray["me"].isNone());
+    EXPECT_EQ(people->prieteniWin->rowNames().size(), 2u);
+}
+
+TEST_F(PeopleTest, TheSearchSendsTheNameAsTypedAndItsRepliesOpenTheResultsOrSayNone) {
+    people->initPrieteni(listOf({entry("ann", 1, 1)}));
+    advanceTimers(PeopleWindow::kSetUpMs);
+    auto w = people->prieteniWin.get();
+    w->openSearch();
+    const std::string typed = "A&b=c+d %ăș";
+    w->cautare->nume->setText(typed);
+    w->searchClicked();
+    ASSERT_EQ(http.open().size(), 1u);
+    EXPECT_EQ(sentPath(0), People::kSearchPath);
+    EXPECT_EQ(sentForm(0).get("pName"), typed);
+    EXPECT_EQ(sentForm(0).get("joc"), "poker");
+
+    ASSERT_TRUE(answer({{"errortxt", "none"}}));
+    EXPECT_EQ(w->cautare->txt3->text(), "No players found.");
+    EXPECT_TRUE(w->cautare->visible());
+    EXPECT_EQ(scene().lists.cautati.size(), 0u);
+
+    w->searchClicked();
+    ASSERT_TRUE(answer({{"errortxt", "ok"}, {"nr", "1"}, {"u0", "Zed"}, {"uid0", "9"}, {"c0", "50"}, {"d0", "2"}}));
+    ASSERT_TRUE(people->prieteniWin.shown());
+    EXPECT_NE(people->prieteniWin.get(), w) << "the window is built again";
+    EXPECT_EQ(people->prieteniWin->rowNames(), (std::vector<std::string>{"Zed"}));
+    advanceTimers(PeopleWindow::kSetUpMs);
+    EXPECT_EQ(people->prieteniWin->txt->text(), "Search");
+    EXPECT_EQ(people->prieteniWin->tip, 3);
+}
+
+// Each reply acts on the player its request named, whichever card is open when it comes.
+TEST_F(PeopleTest, LateRepliesActOnThePlayerTheyWereFor) {
+    PlayerCard* ann = &card("ann", 1);
+    ann->showBlockSection();
+    ann->blockUserFunc();
+    ann->addFriendFunc();
+    ASSERT_EQ(http.open().size(), 2u);
+    EXPECT_EQ(sentPath(0), People::kBlockPath);
+    EXPECT_EQ(sentForm(0).get("pName"), "ann");
+    EXPECT_EQ(sentForm(0).get("clientId"), "42");
+    EXPECT_EQ(sentPath(1), People::kAddFriendPath);
+
+    PlayerCard& bob = card("bob", 1);
+    ASSERT_TRUE(answer({{"errortxt", "ok"}}));
+    ASSERT_TRUE(answer({{"errortxt", "ok"}}));
+    EXPECT_EQ(scene().identity.blocked_users, "ann");
+    EXPECT_EQ(scene().lists.prieteniArray["ann"].toNumber(), 1);
+    EXPECT_TRUE(scene().lists.prieteniArray["bob"].isNone());
+    EXPECT_TRUE(bob.b2.button->visible()) << "bob's card keeps its block button";
+    EXPECT_TRUE(bob.b1.button->visible());
+    EXPECT_EQ(bob.stat->text(), "");
+
+    // On the card of its player: the status line, and the name once in the list.
+    bob.showBlockSection();
+    bob.blockUserFunc();
+    ASSERT_TRUE(answer({{"errortxt", "ok"}}));
+    EXPECT_FALSE(bob.b2.button->visible());
+    EXPECT_EQ(bob.stat->text(), "bob T184");
+    EXPECT_EQ(scene().identity.blocked_users, "ann,bob");
+    bob.showBlockSection();
+    bob.blockUserFunc();
+    ASSERT_TRUE(answer({{"errortxt", "preamulti"}}));
+    EXPECT_EQ(bob.stat->text(), "T186");
+    EXPECT_EQ(scene().identity.blocked_users, "ann,bob");
+}
+
+TEST_F(PeopleTest, TheChatsReportWithNoCardMarksTheRecordOnly) {
+    scene().lists.chatTEXT = listOf({Value("hi"), Value("bad word")});
+    scene().table.cnr = 2;
+    scene().table.numarMasa = 15;
+    scene().lists.puncteArray.set("bob", Value::object({{"uid", 7}}));
+    people->reportUser(7, "bob");
+    ASSERT_EQ(http.open().size(), 1u);
+    const auto form = sentForm(0);
+    EXPECT_EQ(form.pairs, (platform::FormPairs{{"pUid", "7"}, {"pName", "bob"}, {"textul", "hi#bad word##sfarsit"},
+                                               {"clientId", "42"}, {"camera", "2"}, {"masa", "15"}}));
+    ASSERT_TRUE(answer({{"errortxt", "ok"}}));
+    EXPECT_FALSE(people->playerInfo.shown());
+    EXPECT_TRUE(scene().lists.puncteArray["bob"]["raportat"].truthy());
+    people->addPlayerInfo("bob", 1);
+    EXPECT_FALSE(people->playerInfo->b3.button->visible()) << "a reported player's card has no report button";
+}
+
+TEST_F(PeopleTest, CardsOfBlockedNamesMatchWholeNamesAndNoRecordOpensNothing) {
+    scene().identity.blocked_users = "Johnny,ann";
+    EXPECT_TRUE(card("John", 1).b2.button->visible()) << "a part of a blocked name is not blocked";
+    EXPECT_FALSE(card("ann", 1).b2.button->visible());
+    people->addPlayerInfo("nobody", 1);
+    EXPECT_FALSE(people->playerInfo.shown()) << "the open card closed, none opened";
+}
+
+TEST_F(PeopleTest, TheThrownItemsWeighTheOwnChipsAgainstTheRoundedPrice) {
+    scene().table.maxCRED = 995;
+    scene().balances.itemBombPrice = 10;
+    double chips = 99;
+    people->useOwnChips([&] { return chips; });
+    PlayerCard& c = card("bob", 1);
+    c.bombf();
+    EXPECT_EQ(c.blockTxt->text(), "T303: 100 T13");
+    EXPECT_EQ(c.blockTxt2->text(), "T290");
+    EXPECT_FALSE(c.blockb1->visible());
+    chips = 100;
+    c.bowf();
+    EXPECT_EQ(c.blockTxt2->text(), "T304");
+    EXPECT_TRUE(c.blockb1->visible());
+    EXPECT_EQ(c.tipFunctie, "bow");
+}
+
+TEST_F(PeopleTest, TheConversationRedrawsOnlyWhenItsCountChanges) {
+    scene().switches.messagesRefresh = 3;
+    card("bob", 2);
+    ASSERT_EQ(remoting->openCount(), 1u);
+    auto call = remoting->open()[0];
+    EXPECT_EQ(call.target, "UsersService.getMessages");
+    EXPECT_EQ(call.record["pUid"].toNumber(), 7);
+    EXPECT_EQ(call.record["tip"].toNumber(), 1);
+    EXPECT_TRUE(call.record["lastId"].isNone()) << "the first load asks for everything";
+
+    ASSERT_TRUE(remoting->answer(Value::array()));
+    EXPECT_FALSE(conversation().holdsList()) << "a first empty reply holds nothing";
+    advanceTimers(2999);
+    EXPECT_EQ(remoting->openCount(), 0u);
+    advanceTimers(1);
+    ASSERT_EQ(remoting->openCount(), 1u) << "polled after 3000 ms";
+    EXPECT_EQ(remoting->open()[0].record["lastId"].toNumber(), 1);
+
+    auto message = [](int id, const char* text) {
+        return Value::object({{"id", id}, {"f", 7}, {"t", "2020-01-01"}, {"m", text}, {"r", 0}});
+    };
+    ASSERT_TRUE(remoting->answer(listOf({message(5, "hello")})));
+    const std::string drawn = conversation().chat->htmlText();
+    EXPECT_NE(drawn.find("hello"), std::string::npos);
+    EXPECT_EQ(conversation().lastMessageId.toNumber(), 5);
+
+    advanceTimers(3000);
+    ASSERT_TRUE(remoting->answer(listOf({message(6, "other")})));
+    EXPECT_EQ(conversation().chat->htmlText(), drawn) << "the same count is not drawn again";
+
+    // Deleting the only held message empties the display.
+    conversation().linkClicked("del5");
+    EXPECT_EQ(sentPath(0), Conversation::kDeletePath);
+    EXPECT_EQ(sentForm(0).get("pUid"), "5");
+    EXPECT_EQ(conversation().chat->text(), "");
+    EXPECT_EQ(conversation().DATA.size(), 0u);
+    EXPECT_EQ(people->playerInfo->stat->text(), "T190");
+
+    // A reply after the card has gone changes nothing and the polls stop.
+    advanceTimers(3000);
+    ASSERT_EQ(remoting->openCount(), 1u);
+    auto view = people->playerInfo->messages;
+    people->playerInfo.remove();
+    ASSERT_TRUE(remoting->answer(listOf({message(8, "late")})));
+    EXPECT_EQ(view->DATA.size(), 0u);
+    EXPECT_FALSE(view->polling());
+}
+
+TEST_F(PeopleTest, SendingReloadsTheConversationAndEmptiesTheInput) {
+    PlayerCard& c = card("bob", 2);
+    ASSERT_TRUE(remoting->answer(Value::array()));
+    c.raportFunc();
+    EXPECT_TRUE(http.open().empty()) << "an empty input sends nothing";
+    conversation().txt->setText("hi <b>");
+    c.raportFunc();
+    ASSERT_EQ(http.open().size(), 1u);
+    EXPECT_EQ(sentPath(0), Conversation::kSendPath);
+    EXPECT_EQ(sentForm(0).pairs, (platform::FormPairs{{"pUid", "7"}, {"pName", "bob"}, {"clientId", "42"},
+                                                      {"clientName", "me"}, {"desc", "hi <b>"}}));
+    EXPECT_TRUE(scene().windows.loading.shown());
+    ASSERT_TRUE(answer({{"errortxt", "ok"}}));
+    frames(5);
+    EXPECT_FALSE(scene().windows.loading.shown());
+    EXPECT_EQ(conversation().txt->text(), "");
+    ASSERT_EQ(remoting->openCount(), 1u);
+    EXPECT_TRUE(remoting->open()[0].record["lastId"].isNone()) << "the whole conversation again";
+}
+
+TEST_F(PeopleTest, TheOwnListCardHasNoConversation) {
+    PlayerCard& c = card("me", 2);
+    EXPECT_EQ(remoting->openCount(), 0u);
+    EXPECT_FALSE(c.messages->visible());
+    EXPECT_FALSE(c.b1.button->visible());
+    EXPECT_FALSE(c.b2.button->visible());
+    EXPECT_FALSE(c.b3.button->visible());
+}
+
+}  // namespace
+}  // namespace lobby
