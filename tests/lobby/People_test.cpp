@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/back/BackNavigation.h"
 #include "app/support/AppFixture.h"
 #include "lobby/people/People.h"
 #include "platform/display/Stage.h"
@@ -287,6 +288,31 @@ TEST_F(PeopleTest, TheOwnListCardHasNoConversation) {
     EXPECT_FALSE(c.b1.button->visible());
     EXPECT_FALSE(c.b2.button->visible());
     EXPECT_FALSE(c.b3.button->visible());
+}
+
+// A tap on a row clears that player's unread count in the cached inbox, whatever list shows,
+// and opens his list card over the hidden window; back shows the window again.
+TEST_F(PeopleTest, ARowTapOpensTheListCardAndBackReturnsToTheWindow) {
+    Value unread = entry("bob", 0, 0);
+    unread.set("nrmesaje", 3);
+    scene().lists.useriMesaje = listOf({unread});
+    people->initPrieteni(listOf({entry("bob", 1, 1), entry("ann", 0, 0)}));
+    frames(2);
+    advanceTimers(PeopleWindow::kSetUpMs);
+    auto w = people->prieteniWin.get();
+    const platform::Rect r = w->rows()[0]->getBounds(nullptr);
+    runtime.stage().pointerDown(r.x + r.width / 2, r.y + r.height / 2);
+    runtime.stage().pointerUp(r.x + r.width / 2, r.y + r.height / 2);
+    frames(1);
+    ASSERT_TRUE(people->playerInfo.shown());
+    EXPECT_EQ(people->playerInfo->uname, "bob");
+    EXPECT_EQ(people->playerInfo->tip, 2);
+    EXPECT_FALSE(w->visible());
+    EXPECT_EQ(scene().lists.useriMesaje.arrayRef()[0]["nrmesaje"].toNumber(), 0);
+
+    EXPECT_EQ(app::uExitFrame(scene()), 6);
+    EXPECT_FALSE(people->playerInfo.shown());
+    EXPECT_TRUE(w->visible());
 }
 
 }  // namespace
