@@ -99,6 +99,9 @@ TEST_F(PeopleTest, AListFillsTheWindowAndTheCacheTheCardsReadFrom) {
     EXPECT_FALSE(w.up->visible());
     EXPECT_TRUE(w.b4->visible());
     EXPECT_EQ(w.b2->state(), 2) << "the weekly tab is selected";
+    frames(40);  // the drop-in
+    std::string error;
+    EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath("people-top-weekly"), &error)) << error;
 
     // Two rows of one name leave the later row's record; the old cache is gone.
     people->initPrieteni(listOf({entry("ann", 3, 5), entry("ann", 1, 9)}));
@@ -201,7 +204,13 @@ TEST_F(PeopleTest, TheThrownItemsWeighTheOwnChipsAgainstTheRoundedPrice) {
     scene().balances.itemBombPrice = 10;
     double chips = 99;
     people->useOwnChips([&] { return chips; });
-    PlayerCard& c = card("bob", 1);
+    scene().lists.puncteArray.set("bob", Value::object({{"uid", 7}, {"total", 1500}, {"lamasa", 200}, {"nrjocuri", 31},
+                                                        {"biggestwin", 900}, {"stamp", 3}}));
+    people->addPlayerInfo("bob", 1);
+    advanceTimers(PlayerCard::kShowMs);
+    PlayerCard& c = *people->playerInfo.get();
+    std::string error;
+    EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath("people-seat-card"), &error)) << error;
     c.bombf();
     EXPECT_EQ(c.blockTxt->text(), "T303: 100 T13");
     EXPECT_EQ(c.blockTxt2->text(), "T290");
@@ -211,6 +220,7 @@ TEST_F(PeopleTest, TheThrownItemsWeighTheOwnChipsAgainstTheRoundedPrice) {
     EXPECT_EQ(c.blockTxt2->text(), "T304");
     EXPECT_TRUE(c.blockb1->visible());
     EXPECT_EQ(c.tipFunctie, "bow");
+    EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath("people-seat-card-item"), &error)) << error;
 }
 
 TEST_F(PeopleTest, TheConversationRedrawsOnlyWhenItsCountChanges) {
