@@ -25,6 +25,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/tutorial/Tutorial.h"
 #include "lobby/wheel/WheelScreen.h"
+#include "table/screen/TableWindow.h"
 #include "table/screen/TableWindows.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
@@ -406,6 +407,26 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
         EXPECT_FALSE(profile.infoWin.shown());
         EXPECT_TRUE(page->visible());
     }
+}
+
+// The table asks the people screens for the player card of a tapped seat and for the chat's
+// report.
+TEST_F(ClientTest, ASeatTapOpensTheSeatCardAndTheChatsReportGoesOut) {
+    auto& tw = client->tableWindows();
+    tw.openTableScreen(false);
+    const auto& panel = client->tableScreen().tableWin->panel(1);
+    panel->showName("ana");
+    openCard(1);  // the record the seat sync would write
+    client->people().playerInfo.remove();
+    tw.seatClicked(*panel);
+    ASSERT_TRUE(client->people().playerInfo.shown());
+    EXPECT_EQ(client->people().playerInfo->uname, "ana");
+    EXPECT_EQ(client->people().playerInfo->tip, 1);
+
+    const std::size_t before = http.sent().size();
+    tw.chat().reportChat();
+    ASSERT_EQ(http.sent().size(), before + 1);
+    EXPECT_NE(http.sent().back().url.find(People::kReportPath), std::string::npos);
 }
 
 // The menu's buttons whose screens are built, from a tap to what the player sees.
