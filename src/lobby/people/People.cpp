@@ -124,12 +124,11 @@ void People::searchPlayer(const std::string& name) {
         [this](const platform::GatewayError&) { kit_.links().startup().onIOError(); });
 }
 
-// The results open only while the people window the search was made from is still there.
+// Results open the window on them; the no-results line goes to the window shown, if any.
 void People::completeHandlerCautareJucator(const platform::FormData& reply) {
     kit_.hideLoading();
-    if (!prieteniWin.shown()) return;
     if (reply.get("errortxt") != "ok") {
-        prieteniWin->showNoResults();
+        if (prieteniWin.shown()) prieteniWin->showNoResults();
         return;
     }
     kit_.state().lists.cautati = people::searchResults(reply);
