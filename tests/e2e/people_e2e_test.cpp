@@ -20,16 +20,6 @@ using namespace std::chrono_literals;
 class PeopleE2ETest : public ClientFixture {
 protected:
     lobby::People& people() { return client->people(); }
-    void click(const platform::DisplayObject& object) {
-        auto b = object.getBounds(&runtime->stage());
-        runtime->stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-        runtime->stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-        runtime->runFrame();
-    }
-    void type(const platform::TextFieldPtr& field, const std::string& text) {
-        runtime->stage().setFocus(field);
-        runtime->stage().textInput(text);
-    }
     void toTheMenu() {
         launch();
         ASSERT_TRUE(runUntil([&] { return menuShown() && scene().navigation.NEXT_STEP.empty(); }, 20s)) << peerOutput();

@@ -59,15 +59,6 @@ void addArrow(app::ui::Button& button, bool pointsUp) {
     button.addChild(arrow);
 }
 
-platform::TextFieldPtr addLine(platform::DisplayObjectContainer& to, const char* name, double x, double y, double width,
-                               const app::ui::LabelStyle& style) {
-    auto field = app::ui::makeLabel("", width, style);
-    field->setName(name);
-    field->setPosition(x, y);
-    to.addChild(field);
-    return field;
-}
-
 }  // namespace
 
 // --- the tab ---------------------------------------------------------------------------------
@@ -114,9 +105,9 @@ void SearchPanel::build() {
     auto panel = app::ui::makePanel(kSearchW, kSearchH);
     panel->setPosition(kSearchX, kSearchY);
     addChild(panel);
-    txt = addLine(*this, "txt", kSearchX, kSearchY + 22, kSearchW,
+    txt = app::ui::addLabel(*this, "txt", kSearchX, kSearchY + 22, kSearchW,
                   {.size = 24, .color = theme::kButtonTop, .bold = true, .align = platform::TextAlign::Center});
-    txt2 = addLine(*this, "txt2", kSearchX + 40, kSearchY + 78, kSearchW - 80, {.size = 17, .color = theme::kText});
+    txt2 = app::ui::addLabel(*this, "txt2", kSearchX + 40, kSearchY + 78, kSearchW - 80, {.size = 17, .color = theme::kText});
     nume = app::ui::TextInput::create(kSearchW - 80);
     nume->setName("nume");
     nume->setPosition(kSearchX + 40, kSearchY + 112);
@@ -153,9 +144,9 @@ void PeopleWindow::build() {
     addList();
     addTabs();
     addSearch();
-    infoTxt = addLine(*this, "infoTxt", kPanelX, kBottomBarY + 6, kPanelW,
+    infoTxt = app::ui::addLabel(*this, "infoTxt", kPanelX, kBottomBarY + 6, kPanelW,
                       {.size = 18, .color = theme::kButtonTop, .bold = true, .align = platform::TextAlign::Center});
-    txt2 = addLine(*this, "txt2", kPanelX, kBottomBarY + 34, kPanelW,
+    txt2 = app::ui::addLabel(*this, "txt2", kPanelX, kBottomBarY + 34, kPanelW,
                    {.size = 15, .color = theme::kText, .align = platform::TextAlign::Center});
     std::weak_ptr<PeopleWindow> weak = std::static_pointer_cast<PeopleWindow>(self());
     setUpTimer_.once(kSetUpMs, [weak] {
@@ -164,24 +155,10 @@ void PeopleWindow::build() {
 }
 
 void PeopleWindow::addBackground() {
-    backArea_ = app::ui::makeArea(app::kDesignWidth, app::kDesignHeight, theme::kFelt);
-    backArea_->setName("back");
-    addChild(backArea_);
-    topBar_ = app::ui::makeArea(app::kDesignWidth, 70, theme::kFeltBar);
-    topBar_->setName("graph_up");
-    addChild(topBar_);
-    bottomBar_ = app::ui::makeArea(app::kDesignWidth, app::kDesignHeight - kBottomBarY, theme::kFeltBar);
-    bottomBar_->setName("graph_down");
-    bottomBar_->setY(kBottomBarY);
-    addChild(bottomBar_);
-    txt = addLine(*this, "txt", (app::kDesignWidth - 600) / 2, 18, 600,
+    background_.addTo(*this, kBottomBarY);
+    txt = app::ui::addLabel(*this, "txt", (app::kDesignWidth - 600) / 2, 18, 600,
                   {.size = 26, .color = theme::kText, .bold = true, .align = platform::TextAlign::Center});
-    auto panel = std::make_shared<platform::Sprite>();
-    auto& g = panel->graphics();
-    g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);
-    g.beginFill(theme::kFeltBar);
-    g.drawRoundRect(0, 0, kPanelW, kPanelH, theme::kPanelCorner);
-    g.endFill();
+    auto panel = app::ui::makeWell(kPanelW, kPanelH);
     panel->setName("listBack");
     panel->setPosition(kPanelX, kPanelY);
     addChild(panel);
@@ -366,12 +343,10 @@ void PeopleWindow::showNoResults() {
 }
 
 void PeopleWindow::reArrangeItems(const app::ScreenOffsets& fit) {
-    app::stretchBackground(*backArea_, fit, 0, 0, app::kDesignWidth, app::kDesignHeight);
+    background_.fit(fit);
     app::stretchBackground(*cautare->back, fit, 0, 0, app::kDesignWidth, app::kDesignHeight);
     if (!fit.nuMaiFacResize) return;
-    topBar_->setY(-fit.offSetY);
     txt->setY(18 - fit.offSetY);
-    bottomBar_->setY(kBottomBarY + fit.offSetY);
 }
 
 }  // namespace lobby

@@ -15,6 +15,7 @@
 
 #include "app/ui/Button.h"
 #include "app/ui/TextInput.h"
+#include "app/windows/ScreenBackground.h"
 #include "app/windows/Window.h"
 #include "app/windows/WindowRules.h"
 #include "lobby/people/PeopleRow.h"
@@ -120,7 +121,7 @@ private:
     bool setUpDone_ = false;
     std::vector<PeopleRowPtr> rows_;
     std::vector<std::string> names_;
-    platform::SpritePtr backArea_, topBar_, bottomBar_;
+    app::ScreenBackground background_;
 };
 
 }  // namespace lobby

@@ -123,15 +123,6 @@ void drawBowGraph(platform::Graphics& g, double w, double h) {
     g.clearLineStyle();
 }
 
-platform::TextFieldPtr addLabel(platform::DisplayObjectContainer& to, const char* name, double x, double y, double w,
-                                const app::ui::LabelStyle& style) {
-    auto field = app::ui::makeLabel("", w, style);
-    field->setName(name);
-    field->setPosition(x, y);
-    to.addChild(field);
-    return field;
-}
-
 }  // namespace
 
 void CardButton::show(bool on) const {
@@ -194,7 +185,7 @@ void PlayerCard::addInfo() {
     txt->setName("txt");
     txt->setPosition(l.txtX, l.txtY);
     addChild(txt);
-    stat = addLabel(*this, "stat", l.statX, l.statY, l.statW, {.size = 16, .color = theme::kButtonTop, .bold = true});
+    stat = app::ui::addLabel(*this, "stat", l.statX, l.statY, l.statW, {.size = 16, .color = theme::kButtonTop, .bold = true});
 }
 
 void PlayerCard::addButtons() {
@@ -273,10 +264,10 @@ void PlayerCard::addConfirmation() {
     panel->setPosition(kConfirmX, kConfirmY);
     blockb2->addChild(panel);
     const app::ui::LabelStyle style{.size = 18, .color = theme::kText, .align = platform::TextAlign::Center};
-    blockTxt = addLabel(*blockb2, "txt", kConfirmX + 20, kConfirmY + 30, kConfirmW - 40, {.size = 20,
+    blockTxt = app::ui::addLabel(*blockb2, "txt", kConfirmX + 20, kConfirmY + 30, kConfirmW - 40, {.size = 20,
                         .color = theme::kButtonTop, .bold = true, .align = platform::TextAlign::Center});
-    blockTxt2 = addLabel(*blockb2, "txt2", kConfirmX + 20, kConfirmY + 90, kConfirmW - 40, style);
-    blockTxt3 = addLabel(*blockb2, "txt3", kConfirmX + 20, kConfirmY + 140, kConfirmW - 40, style);
+    blockTxt2 = app::ui::addLabel(*blockb2, "txt2", kConfirmX + 20, kConfirmY + 90, kConfirmW - 40, style);
+    blockTxt3 = app::ui::addLabel(*blockb2, "txt3", kConfirmX + 20, kConfirmY + 140, kConfirmW - 40, style);
     std::weak_ptr<PlayerCard> weak = std::static_pointer_cast<PlayerCard>(self());
     blockb2->addEventListener(events::kClick, [weak](platform::Event&) {
         if (auto me = weak.lock()) me->hideBlockSection();

@@ -5,6 +5,7 @@
 
 #include "app/Scene.h"
 #include "lobby/main_menu/MainMenu.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 
@@ -66,6 +67,18 @@ app::Scene& ClientFixture::scene() const { return client->scene(); }
 std::string ClientFixture::status() const {
     auto& s = scene();
     return s.statInfo ? s.statInfo->text() : "";
+}
+
+void ClientFixture::click(const platform::DisplayObject& object) {
+    auto b = object.getBounds(&runtime->stage());
+    runtime->stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+    runtime->stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    runtime->runFrame();
+}
+
+void ClientFixture::type(const platform::TextFieldPtr& field, const std::string& text) {
+    runtime->stage().setFocus(field);
+    runtime->stage().textInput(text);
 }
 
 void ClientFixture::screenshot(const std::string& name) {

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
+#include "platform/display/TextField.h"
 #include "platform/device/DesktopDeviceServices.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/standins/LocalAdMediation.h"
@@ -44,6 +45,9 @@ protected:
     std::string status() const;
     app::Scene& scene() const;
     void screenshot(const std::string& name);
+    // A tap in the middle of `object`, then one frame; typing into a focused field.
+    void click(const platform::DisplayObject& object);
+    void type(const platform::TextFieldPtr& field, const std::string& text);
 
     platform::SystemClock clock;
     platform::FakeLocalStore store;
