@@ -66,8 +66,10 @@ protected:
     }
     bool answer(const platform::FormPairs& reply) { return http.respondBody(200, platform::form::encode(reply)); }
     // A card of a player of `puncteArray`, shown after its 300 ms.
-    PlayerCard& card(const std::string& name, int tip) {
-        scene().lists.puncteArray.set(name, Value::object({{"uid", name == "bob" ? 7 : 8}, {"total", 10}}));
+    PlayerCard& card(const std::string& name, int tip, const std::string& lastSeenAt = "") {
+        Value record = Value::object({{"uid", name == "bob" ? 7 : 8}, {"total", 10}});
+        if (!lastSeenAt.empty()) record.set("lastSeenAt", lastSeenAt);
+        scene().lists.puncteArray.set(name, record);
         people->addPlayerInfo(name, tip);
         advanceTimers(PlayerCard::kShowMs);
         return *people->playerInfo.get();
@@ -220,6 +222,9 @@ TEST_F(PeopleTest, TheThrownItemsWeighTheOwnChipsAgainstTheRoundedPrice) {
     EXPECT_EQ(c.blockTxt2->text(), "T304");
     EXPECT_TRUE(c.blockb1->visible());
     EXPECT_EQ(c.tipFunctie, "bow");
+    ASSERT_TRUE(c.stamp);
+    c.addStamp(8);
+    EXPECT_FALSE(c.stamp) << "no stamp of that number";
     EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath("people-seat-card-item"), &error)) << error;
 }
 
@@ -272,7 +277,10 @@ TEST_F(PeopleTest, TheConversationRedrawsOnlyWhenItsCountChanges) {
 }
 
 TEST_F(PeopleTest, SendingReloadsTheConversationAndEmptiesTheInput) {
-    PlayerCard& c = card("bob", 2);
+    PlayerCard& c = card("bob", 2, "t03c2m15@2026-12-26 10:00");
+    EXPECT_TRUE(c.b4.button->visible()) << "he was last seen at a table";
+    EXPECT_EQ(c.masa, 15);
+    EXPECT_EQ(c.cnr, 2);
     ASSERT_TRUE(remoting->answer(Value::array()));
     c.raportFunc();
     EXPECT_TRUE(http.open().empty()) << "an empty input sends nothing";
@@ -289,6 +297,13 @@ TEST_F(PeopleTest, SendingReloadsTheConversationAndEmptiesTheInput) {
     EXPECT_EQ(conversation().txt->text(), "");
     ASSERT_EQ(remoting->openCount(), 1u);
     EXPECT_TRUE(remoting->open()[0].record["lastId"].isNone()) << "the whole conversation again";
+    Value messages = Value::array();
+    messages.push(Value::object({{"id", 2}, {"f", 7}, {"t", "2026-12-26 10:02"}, {"m", "hello <b>me</b>"}, {"r", 0}}));
+    messages.push(Value::object({{"id", 1}, {"f", 42}, {"t", "2026-12-26 10:01"}, {"m", "hi <b>"}, {"r", 0}}));
+    ASSERT_TRUE(remoting->answer(messages));
+    frames(5);
+    std::string error;
+    EXPECT_TRUE(runtime.saveScreenshot(apptest::screenshotPath("people-list-card"), &error)) << error;
 }
 
 TEST_F(PeopleTest, TheOwnListCardHasNoConversation) {
