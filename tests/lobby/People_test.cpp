@@ -32,6 +32,18 @@ Value listOf(std::initializer_list<Value> entries) {
     return list;
 }
 
+// The table connection without a network: it comes up when told and records the calls.
+class RecordingTableConnection : public table::TableConnection {
+public:
+    using table::TableConnection::TableConnection;
+    bool call(std::string_view method, std::optional<platform::NetConnection::Responder>, platform::ValueArray args) override {
+        sent.push_back({std::string(method), std::move(args)});
+        return true;
+    }
+    void up() { handleStatus(Value::object({{"code", "NetConnection.Connect.Success"}})); }
+    std::vector<std::pair<std::string, platform::ValueArray>> sent;
+};
+
 class PeopleTest : public apptest::AppFixture {
 protected:
     void SetUp() override {
@@ -45,7 +57,7 @@ protected:
         s.identity.useru = 42;
         s.identity.thumb = "me.jpg";
         remoting = std::make_unique<services::testing::FakeRemoting>(scene());
-        mnc = std::make_unique<table::TableConnection>(apptest::rtmpOn(clock), runtime.timers(), scene());
+        mnc = std::make_unique<RecordingTableConnection>(apptest::rtmpOn(clock), runtime.timers(), scene());
         tableScreen = std::make_unique<table::TableScreen>(kit(), *mnc);
         people = std::make_unique<People>(kit(), *tableScreen, People::Ports{gateway, *mnc});
     }
@@ -79,7 +91,7 @@ protected:
     platform::FakeHttpClient http;
     platform::Gateway gateway{http, std::string("services.test")};
     std::unique_ptr<services::testing::FakeRemoting> remoting;
-    std::unique_ptr<table::TableConnection> mnc;
+    std::unique_ptr<RecordingTableConnection> mnc;
     std::unique_ptr<table::TableScreen> tableScreen;
     std::unique_ptr<People> people;
 };
@@ -174,6 +186,22 @@ TEST_F(PeopleTest, LateRepliesActOnThePlayerTheyWereFor) {
     ASSERT_TRUE(answer({{"errortxt", "preamulti"}}));
     EXPECT_EQ(bob.stat->text(), "T186");
     EXPECT_EQ(scene().identity.blocked_users, "ann,bob");
+}
+
+// Blocking and reporting mute the player at the table while its connection is up.
+TEST_F(PeopleTest, BlockAndReportMuteThePlayerOnlyWhileTheTableIsUp) {
+    people->blockUser(7, "bob");
+    EXPECT_TRUE(mnc->sent.empty());
+    mnc->up();
+    mnc->sent.clear();
+    scene().table.uid = 3;
+    people->blockUser(7, "bob");
+    people->reportUser(8, "ann");
+    ASSERT_EQ(mnc->sent.size(), 2u);
+    EXPECT_EQ(mnc->sent[0].first, "muteUser");
+    EXPECT_EQ(mnc->sent[0].second, (platform::ValueArray{7, 3})) << "the player's account id and the own table id";
+    EXPECT_EQ(mnc->sent[1].second.at(0).toNumber(), 8);
+    EXPECT_EQ(http.sent().size(), 3u) << "the scripts go out either way";
 }
 
 TEST_F(PeopleTest, TheChatsReportWithNoCardMarksTheRecordOnly) {
