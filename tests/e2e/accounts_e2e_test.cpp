@@ -25,11 +25,6 @@ using Mode = services::AccountDialog::Mode;
 class AccountsE2ETest : public ClientFixture {
 protected:
     services::AccountWindows& account() { return client->account(); }
-    void clickMenu(const std::string& element) {
-        auto e = client->mainMenu().firstwin->element(element);
-        ASSERT_TRUE(e) << element;
-        click(*e);
-    }
     // Launches and waits for the main menu of the first reply, the overlay gone.
     void toTheMenu() {
         launch();

@@ -31,7 +31,7 @@ protected:
     }
     // The friends window from the menu.
     void openFriends() {
-        click(*client->mainMenu().firstwin->element("bfriends"));
+        clickMenu("bfriends");
         ASSERT_TRUE(runUntil([&] { return people().prieteniWin.shown(); }, 10s)) << peerOutput();
         settle();
     }

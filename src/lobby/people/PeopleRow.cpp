@@ -2,7 +2,7 @@
 
 #include "app/ui/Label.h"
 #include "app/ui/Theme.h"
-#include "lobby/people/PicturePanel.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "table/seats/PictureFit.h"
 
@@ -14,6 +14,16 @@ namespace {
 
 constexpr double kBoxX = 8, kBoxY = 5;
 constexpr double kTextX = 132, kTextWidth = 250;
+
+// A bitmap of the picture fitted into the 110 x 76 box and placed in it.
+platform::BitmapPtr fittedPicture(std::shared_ptr<const platform::Image> image) {
+    const auto fit = table::seats::fitPicture(image->width, image->height);
+    auto bitmap = std::make_shared<platform::Bitmap>(std::move(image), true);
+    bitmap->setWidth(fit.width);
+    bitmap->setHeight(fit.height);
+    bitmap->setPosition(fit.x, fit.y);
+    return bitmap;
+}
 
 void drawBackground(platform::Graphics& g) {
     g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);

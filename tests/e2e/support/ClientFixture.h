@@ -17,6 +17,7 @@
 #include "platform/display/TextField.h"
 #include "platform/device/DesktopDeviceServices.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/pictures/Gallery.h"
 #include "platform/standins/LocalAdMediation.h"
 #include "platform/standins/LocalPushProvider.h"
 #include "platform/standins/SandboxBilling.h"
@@ -42,11 +43,14 @@ protected:
     // Runs frames until `condition` holds or `timeout` passes.
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
     bool menuShown() const;
+    // A tap on the middle of `object`, then one frame.
+    void click(const platform::DisplayObject& object);
+    // A tap on the main menu's element named `element`.
+    void clickMenu(const std::string& element);
     std::string status() const;
     app::Scene& scene() const;
     void screenshot(const std::string& name);
-    // A tap in the middle of `object`, then one frame; typing into a focused field.
-    void click(const platform::DisplayObject& object);
+    // Typing into a field, focused first.
     void type(const platform::TextFieldPtr& field, const std::string& text);
 
     platform::SystemClock clock;
@@ -61,6 +65,7 @@ protected:
     std::unique_ptr<platform::CurlHttpClient> tunnel;
     std::unique_ptr<platform::LocalAdMediation> ads;
     std::unique_ptr<platform::SandboxBilling> billing;
+    std::unique_ptr<platform::FolderGallery> gallery;
     std::unique_ptr<lobby::Client> client;
 
 private:

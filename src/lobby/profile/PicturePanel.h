@@ -1,12 +1,13 @@
-// The picture panel of the player card (and of the profile page): `loadPic` empties the
-// holder `imageHolder` and loads the address; the picture that arrives is fitted into the
-// 110 x 76 box, proportions kept and centred, and fades in from nothing by 0.05 every 100 ms.
-// A picture that fails leaves the panel empty.
+// `upanelcopy_162`: the picture panel of the profile page (and of the player card): a 110 x 76
+// box that loads one picture by address, fits it in keeping its proportions, centred where it
+// falls short, smoothed, and fades it in from transparent by 0.05 every 100 ms. A picture that
+// fails to load leaves the panel empty, and nothing is reported.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/Timers.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/pictures/PictureLoader.h"
@@ -14,28 +15,30 @@
 
 namespace lobby {
 
-// A bitmap of the picture fitted into the 110 x 76 box and placed in it.
-platform::BitmapPtr fittedPicture(std::shared_ptr<const platform::Image> image);
-
 class PicturePanel : public platform::Sprite {
 public:
     static constexpr int kFadeStepMs = 100;
     static constexpr double kFadeStep = 0.05;
 
-    // `pictures` may be null: no picture is fetched.
+    // `pictures` may be null: nothing is then fetched.
     static std::shared_ptr<PicturePanel> create(platform::TimerQueue& timers, platform::PictureLoader* pictures);
     ~PicturePanel() override;
 
+    // Empties the panel and loads the picture; a load still running is dropped.
     void loadPic(const std::string& url);
 
+    // Holds the picture; its opacity is the fade.
     platform::SpritePtr imageHolder;
+    // The picture as drawn, for tests: null until one has arrived.
     const platform::BitmapPtr& picture() const { return bitmap_; }
 
 private:
-    PicturePanel(platform::TimerQueue& timers, platform::PictureLoader* pictures) : pictures_(pictures), fade_(timers) {}
+    PicturePanel(platform::TimerQueue& timers, platform::PictureLoader* pictures)
+        : pictures_(pictures), fade_(timers) {}
     void build();
     void loaded(const platform::PictureResult& result);
     void fadeStep();
+    void cancelLoad();
 
     platform::PictureLoader* pictures_;
     platform::PictureLoader::Ticket ticket_ = 0;

@@ -1,4 +1,4 @@
-#include "lobby/people/PicturePanel.h"
+#include "lobby/profile/PicturePanel.h"
 
 #include <algorithm>
 
@@ -8,15 +8,8 @@
 namespace lobby {
 
 namespace theme = app::ui::theme;
-
-platform::BitmapPtr fittedPicture(std::shared_ptr<const platform::Image> image) {
-    const auto fit = table::seats::fitPicture(image->width, image->height);
-    auto bitmap = std::make_shared<platform::Bitmap>(std::move(image), true);
-    bitmap->setWidth(fit.width);
-    bitmap->setHeight(fit.height);
-    bitmap->setPosition(fit.x, fit.y);
-    return bitmap;
-}
+using table::seats::kPictureBoxHeight;
+using table::seats::kPictureBoxWidth;
 
 std::shared_ptr<PicturePanel> PicturePanel::create(platform::TimerQueue& timers, platform::PictureLoader* pictures) {
     std::shared_ptr<PicturePanel> p(new PicturePanel(timers, pictures));
@@ -24,29 +17,28 @@ std::shared_ptr<PicturePanel> PicturePanel::create(platform::TimerQueue& timers,
     return p;
 }
 
-PicturePanel::~PicturePanel() {
-    if (pictures_ && ticket_) pictures_->cancel(ticket_);
-}
+PicturePanel::~PicturePanel() { cancelLoad(); }
 
 void PicturePanel::build() {
     setName("upanel");
+    setMouseChildren(false);
     auto& g = graphics();
     g.lineStyle(1, theme::kPanelRim);
     g.beginFill(0x000000, 0.35);
-    g.drawRect(0, 0, table::seats::kPictureBoxWidth, table::seats::kPictureBoxHeight);
+    g.drawRect(0, 0, kPictureBoxWidth, kPictureBoxHeight);
     g.endFill();
+    g.clearLineStyle();
     imageHolder = std::make_shared<platform::Sprite>();
     imageHolder->setName("imageHolder");
     addChild(imageHolder);
 }
 
 void PicturePanel::loadPic(const std::string& url) {
-    imageHolder->removeChildren();
-    imageHolder->setAlpha(1);
-    bitmap_.reset();
+    cancelLoad();
     fade_.stop();
-    if (pictures_ && ticket_) pictures_->cancel(ticket_);
-    ticket_ = 0;
+    imageHolder->removeChildren();
+    bitmap_.reset();
+    imageHolder->setAlpha(1);
     if (!pictures_ || url.empty()) return;
     std::weak_ptr<PicturePanel> weak = std::static_pointer_cast<PicturePanel>(self());
     ticket_ = pictures_->load(url, [weak](const platform::PictureResult& r) {
@@ -54,12 +46,21 @@ void PicturePanel::loadPic(const std::string& url) {
     });
 }
 
+void PicturePanel::cancelLoad() {
+    if (pictures_ && ticket_) pictures_->cancel(ticket_);
+    ticket_ = 0;
+}
+
 void PicturePanel::loaded(const platform::PictureResult& result) {
     ticket_ = 0;
     if (!result.ok() || result.image->empty()) return;
     imageHolder->removeChildren();
     imageHolder->setAlpha(0);
-    bitmap_ = fittedPicture(result.image);
+    bitmap_ = std::make_shared<platform::Bitmap>(result.image, true);
+    const auto fit = table::seats::fitPicture(result.image->width, result.image->height);
+    bitmap_->setWidth(fit.width);
+    bitmap_->setHeight(fit.height);
+    bitmap_->setPosition(fit.x, fit.y);
     imageHolder->addChild(bitmap_);
     std::weak_ptr<PicturePanel> weak = std::static_pointer_cast<PicturePanel>(self());
     fade_.every(kFadeStepMs, [weak] {
@@ -68,9 +69,10 @@ void PicturePanel::loaded(const platform::PictureResult& result) {
 }
 
 void PicturePanel::fadeStep() {
-    const double alpha = std::min(1.0, imageHolder->alpha() + kFadeStep);
-    imageHolder->setAlpha(alpha);
-    if (alpha >= 1) fade_.stop();
+    // Twenty steps reach 1; the sum of the steps may fall a hair short of it.
+    const double alpha = imageHolder->alpha() + kFadeStep;
+    imageHolder->setAlpha(alpha >= 1 - 1e-9 ? 1 : alpha);
+    if (imageHolder->alpha() >= 1) fade_.stop();
 }
 
 }  // namespace lobby
