@@ -8,8 +8,10 @@
 #include <chrono>
 
 #include "app/Scene.h"
+#include "app/back/BackNavigation.h"
 #include "e2e/support/ClientFixture.h"
 #include "lobby/main_menu/MainMenu.h"
+#include "lobby/people/People.h"
 #include "platform/display/Stage.h"
 #include "services/account/AccountWindows.h"
 
@@ -23,10 +25,6 @@ using Mode = services::AccountDialog::Mode;
 class AccountsE2ETest : public ClientFixture {
 protected:
     services::AccountWindows& account() { return client->account(); }
-    void type(const platform::TextFieldPtr& field, const std::string& text) {
-        runtime->stage().setFocus(field);
-        runtime->stage().textInput(text);
-    }
     // Launches and waits for the main menu of the first reply, the overlay gone.
     void toTheMenu() {
         launch();
@@ -34,6 +32,14 @@ protected:
         runUntil([] { return false; }, 300ms);
         while (waitForRequest("/gatewaypoker.php", 1ms)) {
         }  // the requests so far are handed out
+    }
+    // The back button from a lobby window: the start-up again, then the menu.
+    void backToTheMenu() {
+        app::uExitFrame(client->scene());
+        ASSERT_TRUE(runUntil([&] { return menuShown() && scene().navigation.NEXT_STEP.empty(); }, 20s)) << peerOutput();
+        runUntil([] { return false; }, 300ms);
+        while (waitForRequest("/gatewaypoker.php", 1ms)) {
+        }
     }
     // The settings page, as the profile page opens it; then one of its buttons.
     void settingsButton(const std::shared_ptr<app::ui::Button> services::AccountSettingsPage::*button) {
@@ -116,13 +122,15 @@ TEST_F(AccountsE2ETest, TheMenusButtonsReachTheirWindowsAndLists) {
     ASSERT_TRUE(top) << peerOutput();
     EXPECT_EQ((*top)["args"][0].text("tip"), "zilnic");
     ASSERT_TRUE(runUntil([&] { return scene().lists.prieteni.size() > 0; }, 10s)) << "the top list fills the scene's list";
+    EXPECT_TRUE(client->people().prieteniWin.shown()) << "the top list opens the people window in the menu's place";
 
-    runUntil([] { return false; }, 300ms);  // the overlay goes
+    backToTheMenu();
     clickMenu("bfriends");
     ASSERT_TRUE(nextRemoting("getFriends")) << peerOutput();
-    ASSERT_TRUE(runUntil([&] { return scene().lists.prieteni.size() == 0; }, 10s)) << "a new guest has no friends yet";
+    ASSERT_TRUE(runUntil([&] { return scene().lists.prieteni.size() == 0 && client->people().prieteniWin.shown(); }, 10s))
+        << "a new guest has no friends yet";
 
-    runUntil([] { return false; }, 300ms);
+    backToTheMenu();
     clickMenu("b1");
     ASSERT_TRUE(account().langWin.shown());
     click(*account().langWin->b1);

@@ -25,6 +25,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/tutorial/Tutorial.h"
 #include "lobby/wheel/WheelScreen.h"
+#include "table/screen/TableWindow.h"
 #include "table/screen/TableWindows.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
@@ -72,10 +73,23 @@ protected:
         scene().addChild(w);
         return w;
     }
-    // The same with a window of a part not built yet.
-    template <class W>
-    std::shared_ptr<W> open(app::WindowSlot<W>& slot) {
-        return open(slot, std::make_shared<W>(scene().kit()));
+    // The people window through its opener, on a friends list of one player.
+    std::shared_ptr<PeopleWindow> openPeople() {
+        platform::Value friendEntry = platform::Value::object();
+        friendEntry.set("username", "ana");
+        friendEntry.set("uid", 7);
+        platform::Value list = platform::Value::array();
+        list.push(friendEntry);
+        client->people().initPrieteni(list);
+        return client->people().prieteniWin.get();
+    }
+    // The player card of "ana" through its opener: `tip` 1 the seat card, 2 the list card.
+    std::shared_ptr<PlayerCard> openCard(int tip) {
+        platform::Value record = platform::Value::object();
+        record.set("uid", 7);
+        scene().kit().state().lists.puncteArray.set("ana", record);
+        client->people().addPlayerInfo("ana", tip);
+        return client->people().playerInfo.get();
     }
 
     platform::ManualClock clock{0, 1.7e12};
@@ -227,9 +241,9 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
         if (c.open.wheel) client->wheel().addRoata();
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
         if (c.open.details) open(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
-        if (c.open.card) open(client->people().playerInfo);
+        if (c.open.card) openCard(1);
         if (c.open.table) client->tableWindows().openTableScreen(false);
-        if (c.open.people) open(client->people().prieteniWin);
+        if (c.open.people) openPeople()->setVisible(false);
         if (c.open.blocked) {
             client->profile().loadProfilPage();
             client->profile().openBlockedList();
@@ -239,9 +253,9 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
 }
 
 // Every window field of the client, shown at once, then all windows closed: each goes in the
-// declared order and as its rule says. The stand-in windows note when they go; the windows
-// built already (information message, shop, main menu, tournament notice) and those whose
-// field keeps them (chat, start countdown) are noted when they are found off the scene.
+// declared order and as its rule says. Each window, opened by its opener where it has one, is
+// noted when it is found off the scene; those whose field keeps them (chat, start countdown)
+// as well.
 TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleSays) {
     std::vector<std::string> gone;
     std::vector<std::pair<std::string, std::weak_ptr<app::Window>>> watched;
@@ -262,17 +276,6 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
         slot.set(std::move(w));
         scene().addChild(slot.get());
         watch(slot);
-    };
-    auto stand = [&]<class W>(app::WindowSlot<W>& slot) {
-        std::string name(slot.rules().field);
-        if (slot.rules().closeBy == app::CloseBy::OwnCloseKeepsField) return built(slot, std::make_shared<W>(scene().kit()));
-        std::shared_ptr<W> w(new W(scene().kit()), [&gone, &noteWatched, name](W* p) {
-            noteWatched();
-            gone.push_back(name);
-            delete p;
-        });
-        slot.set(w);
-        scene().addChild(w);
     };
     auto& t = client->tableScreen();
     auto& a = client->account();
@@ -298,8 +301,10 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
         watch(*slot);
     client->wheel().addRoata();
     watch(client->wheel().roataWin);
-    stand(client->people().playerInfo);
-    stand(client->people().prieteniWin);
+    openPeople();
+    watch(client->people().prieteniWin);
+    openCard(2);
+    watch(client->people().playerInfo);
     built(client->tutorial().demowin, DemoWindow::create(scene().kit()));
     built(client->rooms().camereWin, RoomsWindow::create(scene().kit(), {}));
     built(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
@@ -369,9 +374,9 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
     scene().windows.table.cleanWindows();
     {
         SCOPED_TRACE("row 6: the big card goes, the people window shows again");
-        auto window = open(people.prieteniWin);
-        window->setVisible(false);
-        open(people.playerInfo)->tip = 2;
+        auto window = openPeople();
+        openCard(2);
+        EXPECT_FALSE(window->visible());
         EXPECT_EQ(app::uExitFrame(scene()), 6);
         EXPECT_FALSE(people.playerInfo.shown());
         EXPECT_TRUE(window->visible());
@@ -379,7 +384,7 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
     scene().windows.table.cleanWindows();
     {
         SCOPED_TRACE("row 7: the table goes for the people window it was opened from");
-        auto window = open(people.prieteniWin);
+        auto window = openPeople();
         window->setVisible(false);
         client->tableWindows().openTableScreen(false);
         client->tableWindows().showTableScreen(false);
@@ -399,6 +404,26 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
         EXPECT_FALSE(profile.infoWin.shown());
         EXPECT_TRUE(page->visible());
     }
+}
+
+// The table asks the people screens for the player card of a tapped seat and for the chat's
+// report.
+TEST_F(ClientTest, ASeatTapOpensTheSeatCardAndTheChatsReportGoesOut) {
+    auto& tw = client->tableWindows();
+    tw.openTableScreen(false);
+    const auto& panel = client->tableScreen().tableWin->panel(1);
+    panel->showName("ana");
+    openCard(1);  // the record the seat sync would write
+    client->people().playerInfo.remove();
+    tw.seatClicked(*panel);
+    ASSERT_TRUE(client->people().playerInfo.shown());
+    EXPECT_EQ(client->people().playerInfo->uname, "ana");
+    EXPECT_EQ(client->people().playerInfo->tip, 1);
+
+    const std::size_t before = http.sent().size();
+    tw.chat().reportChat();
+    ASSERT_EQ(http.sent().size(), before + 1);
+    EXPECT_NE(http.sent().back().url.find(People::kReportPath), std::string::npos);
 }
 
 // The menu's buttons whose screens are built, from a tap to what the player sees.

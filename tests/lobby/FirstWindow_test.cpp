@@ -53,7 +53,7 @@ struct RecordingTournaments : Tournaments {
     Calls& calls;
 };
 struct RecordingPeople : People {
-    RecordingPeople(app::WindowKit& k, table::TableScreen& t, Calls& c) : People(k, t), calls(c) {}
+    RecordingPeople(app::WindowKit& k, table::TableScreen& t, People::Ports p, Calls& c) : People(k, t, p), calls(c) {}
     void gogoTop() override { calls.push_back("gogoTop"); }
     void ffriends() override { calls.push_back("ffriends"); }
     void getMessages() override { calls.push_back("getMessages"); }
@@ -109,7 +109,7 @@ protected:
         account = std::make_unique<RecordingAccount>(kit(), calls);
         profile = std::make_unique<RecordingProfile>(kit(), calls, profileParts, *shop, *account);
         tournaments = std::make_unique<RecordingTournaments>(kit(), calls, gateway);
-        people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
+        people = std::make_unique<RecordingPeople>(kit(), *tableScreen, People::Ports{gateway, *mnc}, calls);
         tutorial = std::make_unique<RecordingTutorial>(kit(), calls);
         trophies = std::make_unique<RecordingTrophies>(kit(), calls);
         wheel = std::make_unique<RecordingWheel>(kit(), calls);

@@ -175,3 +175,40 @@ TEST_F(LobbyListTest, TournamentRowsKeepTheirEntryAndOpenTheDetails) {
 
 }  // namespace
 }  // namespace lobby::rows
+
+namespace lobby::rows {
+namespace {
+
+// Rows made elsewhere: a live row shows its clip itself until it is flattened into its picture,
+// and keeps its tap either way.
+TEST_F(LobbyListTest, ALiveRowKeepsItsClipUntilFlattenedAndIsTappedEitherWay) {
+    int taps = 0;
+    auto clip = [] {
+        auto c = std::make_shared<platform::Sprite>();
+        c->graphics().beginFill(0x336699);
+        c->graphics().drawRect(0, 0, kRowWidth, 80);
+        c->graphics().endFill();
+        return c;
+    };
+    auto live = clip();
+    list->setRows({{live, [&] { ++taps; }, true}, {clip(), {}, false}}, 0, 90);
+    ASSERT_EQ(list->nrelements(), 2);
+    EXPECT_EQ(list->row(1)->y(), 90);
+    EXPECT_EQ(list->row(0)->getChildAt(0), live);
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::Bitmap>(list->row(1)->getChildAt(0)));
+    stage().pointerDown(100, 130);
+    stage().pointerUp(100, 130);
+    EXPECT_EQ(taps, 1);
+
+    list->flattenRow(0);
+    list->flattenRow(5);  // no such row: nothing
+    ASSERT_EQ(list->row(0)->numChildren(), 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::Bitmap>(list->row(0)->getChildAt(0)));
+    EXPECT_FALSE(live->parent());
+    stage().pointerDown(100, 130);
+    stage().pointerUp(100, 130);
+    EXPECT_EQ(taps, 2);
+}
+
+}  // namespace
+}  // namespace lobby::rows

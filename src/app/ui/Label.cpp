@@ -41,4 +41,13 @@ platform::TextFieldPtr makeHtmlLabel(std::string_view html, double width, double
     return t;
 }
 
+platform::TextFieldPtr addLabel(platform::DisplayObjectContainer& to, const char* name, double x, double y, double width,
+                                const LabelStyle& style) {
+    auto field = makeLabel("", width, style);
+    field->setName(name);
+    field->setPosition(x, y);
+    to.addChild(field);
+    return field;
+}
+
 }  // namespace app::ui

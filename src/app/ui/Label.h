@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/TextField.h"
 
 namespace app::ui {
@@ -20,5 +21,8 @@ platform::TextFormat labelFormat(const LabelStyle& style);
 platform::TextFieldPtr makeLabel(std::string_view text, double width, const LabelStyle& style = {});
 // The same with HTML text (the texts of the server carry simple markup).
 platform::TextFieldPtr makeHtmlLabel(std::string_view html, double width, double height, const LabelStyle& style = {});
+// An empty one-line label named `name`, placed at x, y inside `to`.
+platform::TextFieldPtr addLabel(platform::DisplayObjectContainer& to, const char* name, double x, double y, double width,
+                                const LabelStyle& style = {});
 
 }  // namespace app::ui

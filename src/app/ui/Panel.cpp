@@ -26,4 +26,14 @@ platform::SpritePtr makeArea(double width, double height, std::uint32_t rgb) {
     return s;
 }
 
+platform::SpritePtr makeWell(double width, double height) {
+    auto s = std::make_shared<platform::Sprite>();
+    auto& g = s->graphics();
+    g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);
+    g.beginFill(theme::kFeltBar);
+    g.drawRoundRect(0, 0, width, height, theme::kPanelCorner);
+    g.endFill();
+    return s;
+}
+
 }  // namespace app::ui

@@ -14,5 +14,7 @@ void drawPanel(platform::Graphics& g, double width, double height);
 platform::SpritePtr makePanel(double width, double height);
 // A plain area of one colour (a screen background, an edge bar), `width` x `height`.
 platform::SpritePtr makeArea(double width, double height, std::uint32_t rgb);
+// The dark well with the panel's rim that a list's rows sit in.
+platform::SpritePtr makeWell(double width, double height);
 
 }  // namespace app::ui

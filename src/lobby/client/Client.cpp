@@ -95,7 +95,7 @@ void Client::makeScreens() {
     rooms_ = std::make_unique<RoomsLobby>(kit, *gateway_, *lobbyConnection_);
     tournaments_ = std::make_unique<Tournaments>(
         kit, *gateway_, [tournc = tournamentConnection_.get()] { tournc->getTourCredits(); });
-    people_ = std::make_unique<People>(kit, *tableScreen_);
+    people_ = std::make_unique<People>(kit, *tableScreen_, People::Ports{*gateway_, *tableConnection_, pictures_.get()});
     account_ = std::make_unique<services::AccountWindows>(kit);
     profile_ = std::make_unique<Profile>(
         kit, Profile::Platform{*gateway_, platform_.http, platform_.gallery, pictures_.get()},
@@ -111,11 +111,12 @@ void Client::makeScreens() {
 
 // The table's connections with what they ask of the windows and of the lobby: the table's
 // windows answer them and hear the server's screen callbacks and the seat and jackpot syncs;
-// the rooms window answers through its slot.
+// the rooms window answers through its slot, the people screens open the player card.
 void Client::makeTable() {
     tableWindows_ = std::make_unique<table::TableWindows>(
-        scene().kit(), *tableScreen_, table::TableWindows::Ports{*tableConnection_, playerCards_, pictures_.get()});
+        scene().kit(), *tableScreen_, table::TableWindows::Ports{*tableConnection_, *people_, pictures_.get()});
     tableEvents_.add(*tableWindows_);
+    people_->useOwnChips([this] { return tableWindows_->betting.credits2; });
     tableLobby_ = std::make_unique<TableLobbyPort>(
         LobbyScreens{*rooms_, *people_, *tournaments_, *profile_, online_->shop(), *menu_});
     tableConnection_->wire(*tableWindows_, *tableLobby_, tableEvents_, *tournamentConnection_);

@@ -19,7 +19,6 @@
 #include "platform/standins/AdMediation.h"
 #include "platform/standins/Billing.h"
 #include "platform/standins/PushProvider.h"
-#include "table/screen/PlayerCardPort.h"
 #include "table/session/TableEvents.h"
 
 namespace app {
@@ -130,7 +129,6 @@ private:
     std::shared_ptr<table::TableConnection> tableConnection_;
     std::shared_ptr<table::TournamentConnection> tournamentConnection_;
     std::unique_ptr<table::TableScreen> tableScreen_;
-    table::PlayerCardStandIn playerCards_;
     std::unique_ptr<table::TableWindows> tableWindows_;
     std::unique_ptr<TableLobbyPort> tableLobby_;
     std::unique_ptr<table::TableSession> tableSession_;

@@ -45,7 +45,8 @@ std::string ownPictureUrl(const app::WindowKit& kit) {
     const table::seats::PictureHosts hosts{config.imagesHost, config.socialPictureHost};
     const auto& store = kit.scene().shO;
     const bool social = store && store->data["fromFacebook"].toNumber() == 1;
-    const table::seats::PlayerPicture picture{id.thumb, social ? store->data["faceBookId"].toNumber() : 0};
+    const table::seats::PlayerPicture picture{
+        id.thumb, social ? table::seats::seatSocialId(store->data["faceBookId"].toNumber()) : ""};
     if (id.thumb == table::seats::kDefaultPicture) return table::seats::smallPictureUrl(hosts, picture);
     return table::seats::largePictureUrl(hosts, picture);
 }

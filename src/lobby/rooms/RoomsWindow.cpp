@@ -52,28 +52,14 @@ void RoomsWindow::build() {
 }
 
 void RoomsWindow::addBackground() {
-    backArea_ = app::ui::makeArea(app::kDesignWidth, app::kDesignHeight, theme::kFelt);
-    backArea_->setName("back");
-    addChild(backArea_);
-    topBar_ = app::ui::makeArea(app::kDesignWidth, 70, theme::kFeltBar);
-    topBar_->setName("graph_up");
-    addChild(topBar_);
-    bottomBar_ = app::ui::makeArea(app::kDesignWidth, app::kDesignHeight - kBottomBarY, theme::kFeltBar);
-    bottomBar_->setName("graph_down");
-    bottomBar_->setY(kBottomBarY);
-    addChild(bottomBar_);
+    background_.addTo(*this, kBottomBarY);
     txt = app::ui::makeLabel("", 500, {.size = 26, .color = theme::kText, .bold = true,
                                        .align = platform::TextAlign::Center});
     txt->setName("txt");
     txt->setPosition((app::kDesignWidth - 500) / 2, 20);
     addChild(txt);
     // A darker well than the rows, so that the felt of a plain row stands out.
-    auto panel = std::make_shared<platform::Sprite>();
-    auto& g = panel->graphics();
-    g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);
-    g.beginFill(theme::kFeltBar);
-    g.drawRoundRect(0, 0, kPanelW, kPanelH, theme::kPanelCorner);
-    g.endFill();
+    auto panel = app::ui::makeWell(kPanelW, kPanelH);
     panel->setName("listBack");
     panel->setPosition(kPanelX, kPanelY);
     addChild(panel);
@@ -171,11 +157,9 @@ void RoomsWindow::add(const platform::Value& camere) {
 }
 
 void RoomsWindow::reArrangeItems(const app::ScreenOffsets& fit) {
-    app::stretchBackground(*backArea_, fit, 0, 0, app::kDesignWidth, app::kDesignHeight);
+    background_.fit(fit);
     if (!fit.nuMaiFacResize) return;
-    topBar_->setY(-fit.offSetY);
     txt->setY(20 - fit.offSetY);
-    bottomBar_->setY(kBottomBarY + fit.offSetY);
     infoTxt->setY(kBottomBarY + 28 + fit.offSetY);
 }
 

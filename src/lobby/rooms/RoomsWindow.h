@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/windows/ScreenBackground.h"
 #include "app/windows/Window.h"
 #include "app/windows/WindowRules.h"
 #include "lobby/rooms/RoomsRules.h"
@@ -61,7 +62,7 @@ private:
     void setRoomLabel(int room, const std::string& text);
 
     Actions actions_;
-    platform::SpritePtr backArea_, topBar_, bottomBar_;
+    app::ScreenBackground background_;
 };
 
 }  // namespace lobby

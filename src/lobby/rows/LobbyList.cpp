@@ -67,6 +67,7 @@ void LobbyList::clearRows() {
     for (auto& c : containers_) c->removeFromParent();
     containers_.clear();
     taps_.clear();
+    liveClips_.clear();
     faces_.clear();
     tableRows_.clear();
     rowValues_.clear();
@@ -113,25 +114,36 @@ void LobbyList::add3(const platform::ValueArray& entries) {
     finishRows();
 }
 
-void LobbyList::setRows(std::vector<Row> rows, double x) {
+void LobbyList::setRows(std::vector<Row> rows, double x, double spacing) {
     clearRows();
     keepFirst(rows, "rows");
-    for (auto& r : rows) addRow(r.clip, RowFace::Plain, x, std::move(r.tap));
+    for (auto& r : rows) addRow(r.clip, RowFace::Plain, x, std::move(r.tap), spacing, r.live);
     finishRows();
 }
 
-void LobbyList::addRow(const platform::DisplayObjectPtr& clip, RowFace face, double x, std::function<void()> tap) {
+void LobbyList::flattenRow(int index) {
+    if (index < 0 || index >= nrelements()) return;
+    auto& clip = liveClips_[static_cast<std::size_t>(index)];
+    if (!clip) return;
+    toBitmap2(clip, *containers_[static_cast<std::size_t>(index)]);
+    clip.reset();
+}
+
+void LobbyList::addRow(const platform::DisplayObjectPtr& clip, RowFace face, double x, std::function<void()> tap,
+                       double spacing, bool live) {
     const int k = static_cast<int>(containers_.size());
     auto container = std::make_shared<platform::Sprite>();
     container->setName("row" + std::to_string(k));
-    container->setPosition(x, kRowSpacing * k);
+    container->setPosition(x, spacing * k);
     addChild(container);
     std::weak_ptr<LobbyList> weak = std::static_pointer_cast<LobbyList>(self());
     container->addEventListener(events::kMouseDown, [weak, k](platform::Event&) {
         if (auto me = weak.lock()) me->onDown2(k);
     });
-    toBitmap2(clip, *container);
+    if (live && clip) container->addChild(clip);
+    else toBitmap2(clip, *container);
     containers_.push_back(container);
+    liveClips_.push_back(live ? clip : nullptr);
     taps_.push_back(std::move(tap));
     faces_.push_back(face);
 }

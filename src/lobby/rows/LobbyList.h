@@ -35,10 +35,12 @@ public:
     // A tap on a tournament row: its container values.
     using DetailsAction = std::function<void(const platform::Value& row)>;
 
-    // One row a user of the list made: its clip (drawn into a picture here) and its tap.
+    // One row a user of the list made: its clip (drawn into a picture here) and its tap. A live
+    // row keeps its clip as it is until flattenRow() (a row whose picture is still loading).
     struct Row {
         platform::DisplayObjectPtr clip;
         std::function<void()> tap;
+        bool live = false;
     };
 
     static std::shared_ptr<LobbyList> create(app::WindowKit& kit, ScrollRules rules = kLobbyListRules);
@@ -53,8 +55,10 @@ public:
     void add2(const platform::ValueArray& slots);
     // Rebuilds from the `tournamentEntry` list and marks the list as the tournaments list.
     void add3(const platform::ValueArray& entries);
-    // Rebuilds from rows made elsewhere, each placed at `x`, kRowSpacing below the one before.
-    void setRows(std::vector<Row> rows, double x);
+    // Rebuilds from rows made elsewhere, each placed at `x`, `spacing` below the one before.
+    void setRows(std::vector<Row> rows, double x, double spacing = kRowSpacing);
+    // Draws a live row's clip into its picture now; nothing for a row drawn already.
+    void flattenRow(int index);
 
     // The tap on a table row.
     void b1clk2(const TableRow& row);
@@ -77,7 +81,8 @@ public:
 private:
     LobbyList(app::WindowKit& kit, ScrollRules rules) : kit_(kit), scroll_(rules), rules_(rules) {}
     void clearRows();
-    void addRow(const platform::DisplayObjectPtr& clip, RowFace face, double x, std::function<void()> tap);
+    void addRow(const platform::DisplayObjectPtr& clip, RowFace face, double x, std::function<void()> tap,
+                double spacing = kRowSpacing, bool live = false);
     void finishRows();
     // Draws the clip into a picture placed where the clip stood in the container.
     void toBitmap2(const platform::DisplayObjectPtr& clip, platform::Sprite& container);
@@ -97,6 +102,7 @@ private:
     DetailsAction details_;
     std::vector<platform::SpritePtr> containers_;
     std::vector<std::function<void()>> taps_;
+    std::vector<platform::DisplayObjectPtr> liveClips_;  // per row: its clip while it is live
     std::vector<RowFace> faces_;
     std::vector<TableRow> tableRows_;
     std::vector<platform::Value> rowValues_;

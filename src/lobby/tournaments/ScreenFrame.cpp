@@ -42,12 +42,7 @@ void ScreenFrame::reArrangeItems(const app::ScreenOffsets& fit) {
 }
 
 platform::SpritePtr makeWell(double x, double y, double width, double height) {
-    auto well = std::make_shared<platform::Sprite>();
-    auto& g = well->graphics();
-    g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);
-    g.beginFill(theme::kFeltBar);
-    g.drawRoundRect(0, 0, width, height, theme::kPanelCorner);
-    g.endFill();
+    auto well = app::ui::makeWell(width, height);
     well->setPosition(x, y);
     return well;
 }

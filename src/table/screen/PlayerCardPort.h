@@ -1,5 +1,5 @@
 // The player card a tap on a seat opens, and the report of the chat, as the table asks for
-// them; the lobby's people screens answer. Until they are built a stand-in says so once.
+// them; the lobby's people screens answer. The stand-in serves the table's own tests.
 #pragma once
 
 #include <string>

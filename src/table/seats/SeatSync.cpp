@@ -163,7 +163,7 @@ void SeatSync::fillPanel(int index, const protocol::SeatSlot& slot, const std::s
     const auto& panel = parts_.tableWin->panel(index);
     const bool nameChanged = panel->shownName() != name;
     const bool blocked = isBlocked(s_.identity.blocked_users, name);
-    const PlayerPicture picture{slot.thumb, slot.faceBookId, blocked};
+    const PlayerPicture picture{slot.thumb, seatSocialId(slot.faceBookId), blocked};
 
     Value record = Value::object();
     record.set("total", slot.totalpoints ? personNumber(*slot.totalpoints) : Value("No info"));

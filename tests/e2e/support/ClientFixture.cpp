@@ -84,6 +84,11 @@ std::string ClientFixture::status() const {
     return s.statInfo ? s.statInfo->text() : "";
 }
 
+void ClientFixture::type(const platform::TextFieldPtr& field, const std::string& text) {
+    runtime->stage().setFocus(field);
+    runtime->stage().textInput(text);
+}
+
 void ClientFixture::screenshot(const std::string& name) {
     std::filesystem::create_directories(std::string(POKER_BINARY_DIR) + "/screenshots");
     std::string path = std::string(POKER_BINARY_DIR) + "/screenshots/" + name;

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Runtime.h"
 #include "platform/Settings.h"
+#include "platform/display/TextField.h"
 #include "platform/device/DesktopDeviceServices.h"
 #include "platform/net/CurlHttpClient.h"
 #include "platform/pictures/Gallery.h"
@@ -49,6 +50,8 @@ protected:
     std::string status() const;
     app::Scene& scene() const;
     void screenshot(const std::string& name);
+    // Typing into a field, focused first.
+    void type(const platform::TextFieldPtr& field, const std::string& text);
 
     platform::SystemClock clock;
     platform::FakeLocalStore store;

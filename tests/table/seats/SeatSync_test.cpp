@@ -182,16 +182,16 @@ TEST(SeatPictures, AddressesAreEncodedAndBlockedOrStrayNamesGetTheDefault) {
         const char* large;
     };
     const Case cases[] = {
-        {{"ana.jpg", 0, false}, "https://img.test/usr/gallery/ana.jpg", "https://img.test/usr/fotos/ana.jpg"},
-        {{"", 0, false}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
-        {{"default.jpg", 1234, false}, "https://social.test/1234/picture?width=110&height=76",
+        {{"ana.jpg", "", false}, "https://img.test/usr/gallery/ana.jpg", "https://img.test/usr/fotos/ana.jpg"},
+        {{"", "", false}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
+        {{"default.jpg", "1234", false}, "https://social.test/1234/picture?width=110&height=76",
          "https://social.test/1234/picture?width=220&height=152"},
-        {{"", 1234, true}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
-        {{"ana.jpg", 0, true}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
-        {{"../etc/x.jpg", 0, false}, "https://img.test/usr/gallery/default.jpg",
+        {{"", "1234", true}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
+        {{"ana.jpg", "", true}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
+        {{"../etc/x.jpg", "", false}, "https://img.test/usr/gallery/default.jpg",
          "https://img.test/usr/gallery/default300x250x2.jpg"},
-        {{"a/b.jpg", 0, false}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
-        {{"a b?c#&.jpg", 0, false}, "https://img.test/usr/gallery/a%20b%3Fc%23%26.jpg",
+        {{"a/b.jpg", "", false}, "https://img.test/usr/gallery/default.jpg", "https://img.test/usr/gallery/default300x250x2.jpg"},
+        {{"a b?c#&.jpg", "", false}, "https://img.test/usr/gallery/a%20b%3Fc%23%26.jpg",
          "https://img.test/usr/fotos/a%20b%3Fc%23%26.jpg"},
     };
     for (const Case& c : cases) {
