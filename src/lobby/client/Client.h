@@ -37,6 +37,7 @@ class StartupFlow;
 }  // namespace services
 
 namespace table {
+class HandFlow;
 class TableConnection;
 class TableScreen;
 class TableSession;
@@ -95,6 +96,7 @@ public:
     table::TournamentConnection& tournamentConnection() { return *tournamentConnection_; }
     table::TableSession& tableSession() { return *tableSession_; }
     table::TableWindows& tableWindows() { return *tableWindows_; }
+    table::HandFlow& handFlow() { return *handFlow_; }
     // The listeners of the table's server calls and shared objects, in the order they run.
     table::TableEventFanout& tableEvents() { return tableEvents_; }
     RoomsLobby& rooms() { return *rooms_; }
@@ -130,6 +132,7 @@ private:
     table::PlayerCardStandIn playerCards_;
     std::unique_ptr<table::TableWindows> tableWindows_;
     std::unique_ptr<TableLobbyPort> tableLobby_;
+    std::unique_ptr<table::HandFlow> handFlow_;
     std::unique_ptr<table::TableSession> tableSession_;
     table::TableEventFanout tableEvents_;
     std::unique_ptr<RoomsLobby> rooms_;

@@ -34,14 +34,15 @@ void playThrownItem(TableWindow&, const std::string&, seats::SeatPanel&, seats::
 }
 
 TableWindows::TableWindows(app::WindowKit& kit, TableScreen& screen, Ports ports)
-    : kit_(kit),
+    : betting(kit.state().table.betting),
+      kit_(kit),
       screen_(screen),
       ports_(ports),
       buyIn_(kit, screen.chipsWin, ports.connection, betting.credits2),
       chat_(kit, screen.chat, ports.connection, ports.playerCards),
       seats_(kit, {screen.tableWin, screen.joc, betting.credits2, [this] { buyIn_.addChipsWin(); }}) {}
 
-double TableWindows::ownUid() const { return kit_.state().table.uid.toNumber(); }
+double TableWindows::ownUid() const { return betting.uid; }
 
 // --- what joining a table asks ------------------------------------------------------
 
@@ -78,13 +79,13 @@ void TableWindows::setHandViewVisible(bool visible) {
     if (screen_.joc) screen_.joc->setVisible(visible);
 }
 
+// A new overlay replaces the shown one, and with it a countdown that still runs.
 void TableWindows::addStartingWin(const std::string& first, const std::string& second) {
     if (!screen_.tableWin.shown()) return;
-    if (!screen_.startingWin.shown()) {
-        kit_.open(screen_.startingWin, StartingWindow::create(kit_), false);
-        if (screen_.chipsWin.shown()) kit_.scene().addChild(screen_.chipsWin.get());
-        kit_.raiseExitButton();
-    }
+    if (screen_.startingWin.shown()) screen_.startingWin->kill();
+    kit_.open(screen_.startingWin, StartingWindow::create(kit_), false);
+    if (screen_.chipsWin.shown()) kit_.scene().addChild(screen_.chipsWin.get());
+    kit_.raiseExitButton();
     screen_.startingWin->setTexts(first, second);
 }
 
@@ -116,7 +117,6 @@ bool TableWindows::readyShown() const {
 // The label follows what the server reports in the next seat sync, not the tap.
 void TableWindows::rdyf() {
     ports_.connection.queueReady(!readyShown());
-    kit_.state().table.originalTimeLimit = kOwnTurnSeconds;
     betting.originalTimeLimit = kOwnTurnSeconds;
 }
 
@@ -235,7 +235,7 @@ void TableWindows::infoLoc(const protocol::SeatInfoRecord& info) {
 }
 
 void TableWindows::discon(const protocol::Discon& lost) {
-    if (!screen_.joc.shown() || !kit_.state().flags.suntInJoc) return;
+    if (!screen_.joc.shown() || !betting.suntInJoc) return;
     screen_.joc->showNotice(lost.username + " " + kit_.lang(104));
 }
 
