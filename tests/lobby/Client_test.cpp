@@ -222,7 +222,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
         }
         if (c.open.wheel) open(client->wheel().roataWin);
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
-        if (c.open.details) open(client->tournaments().tDetails);
+        if (c.open.details) open(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
         if (c.open.card) open(client->people().playerInfo);
         if (c.open.table) client->tableWindows().openTableScreen(false);
         if (c.open.people) open(client->people().prieteniWin);
@@ -292,8 +292,8 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
     stand(client->people().prieteniWin);
     built(client->tutorial().demowin, DemoWindow::create(scene().kit()));
     built(client->rooms().camereWin, RoomsWindow::create(scene().kit(), {}));
-    stand(client->tournaments().tDetails);
-    stand(client->tournaments().turnee);
+    built(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
+    built(client->tournaments().turnee, TournamentsWindow::create(scene().kit(), {}));
     stand(client->profile().profil);
     stand(client->profile().infoWin);
     app::informationMessage message;
@@ -347,9 +347,9 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
     auto& profile = client->profile();
     {
         SCOPED_TRACE("row 5: the tournament details go, the list shows again");
-        auto list = open(tour.turnee);
+        auto list = open(tour.turnee, TournamentsWindow::create(scene().kit(), {}));
         list->setVisible(false);
-        open(tour.tDetails);
+        open(tour.tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
         EXPECT_EQ(app::uExitFrame(scene()), 5);
         EXPECT_FALSE(tour.tDetails);
         EXPECT_TRUE(list->visible());

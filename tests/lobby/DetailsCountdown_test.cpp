@@ -68,6 +68,12 @@ TEST(DetailsCountdown, StillStatesArmNoTimer) {
 
     DetailsState unregistered = opened(1, 0);
     EXPECT_FALSE(checkHour(unregistered, kNow, Language::English).enterPlay);
+
+    DetailsState over = opened(-3600, 1);
+    over.oktoreg = 4;
+    CountdownStep results = checkHour(over, kNow, Language::English);
+    EXPECT_FALSE(results.enterPlay) << "a tournament that is over has no table to take";
+    EXPECT_EQ(results.button->label, "Tournament is over.");
 }
 
 TEST(DetailsCountdown, TheKeepOpenLineShowsOnTheFirstStepOnly) {

@@ -45,7 +45,7 @@ struct RecordingProfile : Profile {
     Calls& calls;
 };
 struct RecordingTournaments : Tournaments {
-    RecordingTournaments(app::WindowKit& k, Calls& c) : Tournaments(k), calls(c) {}
+    RecordingTournaments(app::WindowKit& k, Calls& c, platform::Gateway& g) : Tournaments(k, g, {}), calls(c) {}
     void getTournaments() override { calls.push_back("tournamentsList"); }
     Calls& calls;
 };
@@ -103,7 +103,7 @@ protected:
         nc = std::make_unique<LobbyConnection>(apptest::rtmpOn(clock), runtime.timers());
         rooms = std::make_unique<RecordingRooms>(kit(), calls, gateway, *nc);
         profile = std::make_unique<RecordingProfile>(kit(), calls);
-        tournaments = std::make_unique<RecordingTournaments>(kit(), calls);
+        tournaments = std::make_unique<RecordingTournaments>(kit(), calls, gateway);
         people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
         shop = std::make_unique<services::Shop>(kit(), purchases);
         account = std::make_unique<RecordingAccount>(kit(), calls);

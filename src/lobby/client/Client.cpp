@@ -92,7 +92,8 @@ void Client::makeScreens() {
     gateway_ = std::make_unique<platform::Gateway>(platform_.http, platform_.settings);
     tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
     rooms_ = std::make_unique<RoomsLobby>(kit, *gateway_, *lobbyConnection_);
-    tournaments_ = std::make_unique<Tournaments>(kit);
+    tournaments_ = std::make_unique<Tournaments>(
+        kit, *gateway_, [tournc = tournamentConnection_.get()] { tournc->getTourCredits(); });
     people_ = std::make_unique<People>(kit, *tableScreen_);
     profile_ = std::make_unique<Profile>(kit);
     trophies_ = std::make_unique<TrophyRoom>(kit);

@@ -18,10 +18,6 @@ constexpr Bilingual kTakeSeat{"Take your seat", "Intra la masa"};
 constexpr Bilingual kClosed{"Registration over", "Inscrierea inchisa"};
 constexpr Bilingual kRegister{"Register", "Inscrie-te"};
 constexpr Bilingual kUnregister{"Unregister", "Retrage-te"};
-constexpr Bilingual kKeepOpen{
-    "Keep this page open or open it again after the tournament has started.",
-    "Pentru a intra la masa pastreaza aceasta pagina deschisa sau acceseaza din nou aceasta pagina dupa ora de "
-    "incepere a turneului."};
 constexpr Bilingual kRegistered{"Registered players: ", "Jucatori inscrisi: "};
 constexpr Bilingual kTotalPrizes{"<br />Total prizes: ", "<br />Total premii: "};
 constexpr Bilingual kPoints{" points", " puncte"};
@@ -33,7 +29,7 @@ std::string text(Bilingual b, Language language) { return std::string(b.in(langu
 }  // namespace
 
 std::optional<DetailsButton> detailsButton(double oktoreg, double reg, Language language) {
-    if (oktoreg == 4) return DetailsButton{text(kOver, language), ButtonAction::None};
+    if (oktoreg == kTournamentOver) return DetailsButton{text(kOver, language), ButtonAction::None};
     if (oktoreg == 3) return DetailsButton{text(kTakeSeat, language), ButtonAction::TakeSeat};
     if (oktoreg == 2) return DetailsButton{text(kClosed, language), ButtonAction::None};
     if (oktoreg == 1 && reg == 1) return DetailsButton{text(kUnregister, language), ButtonAction::Withdraw};
@@ -80,7 +76,8 @@ CountdownStep checkHour(DetailsState& s, double now, Language language) {
         step.nextStepMs = nextStepDelayMs(s.diff);
     }
     step.refreshList = s.reg == 1;
-    if (s.diff <= 1 && s.reg == 1) {
+    // A tournament that is over has no table to take: its details stay, with the results.
+    if (s.diff <= 1 && s.reg == 1 && s.oktoreg != kTournamentOver) {
         step.enterPlay = true;
         return step;
     }

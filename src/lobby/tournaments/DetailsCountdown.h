@@ -16,6 +16,13 @@ inline constexpr double kCountdownLimit = 500000;  // the countdown runs while 1
 inline constexpr double kStepMs = 10000;
 inline constexpr double kLastStepsBelow = 10;  // below this many seconds the step lands just after the start
 inline constexpr double kMinimumPlayers = 2;    // more than this many registered players are paid
+inline constexpr double kTournamentOver = 4;    // `oktoreg` of a tournament that has ended
+
+// The line that tells a registered player how he gets to his table.
+inline constexpr Bilingual kKeepOpen{
+    "Keep this page open or open it again after the tournament has started.",
+    "Pentru a intra la masa pastreaza aceasta pagina deschisa sau acceseaza din nou aceasta pagina dupa ora de "
+    "incepere a turneului."};
 
 // The fields of the details window that the countdown reads and changes.
 struct DetailsState {
@@ -43,7 +50,9 @@ struct CountdownStep {
     std::optional<std::string> ora;    // the new countdown line; nothing keeps the old text
     std::optional<double> nextStepMs;  // arm the next step; nothing: no timer
     bool refreshList = false;          // the tournaments list is to be fetched again when the details close
-    bool enterPlay = false;            // run the tournament entry and remove the window; nothing below applies
+    // Run the tournament entry and remove the window (registered, at the start of a tournament
+    // that is not over); nothing below applies.
+    bool enterPlay = false;
     std::string locuri;                // players and prizes, as HTML
     std::optional<std::string> info;   // the first step's line for a registered player
     std::optional<DetailsButton> button;

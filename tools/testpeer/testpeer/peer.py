@@ -261,13 +261,15 @@ async def amain(argv) -> int:
     if args.record:
         peer.start_recording(os.path.abspath(args.record),
                              [p.strip() for p in args.record_apps.split(",") if p.strip()])
-    if args.ports_file:
-        write_json_atomically(args.ports_file, peer.info())
-    print(f"peer: listening {json.dumps(peer.ports)} run dir {run_dir}", file=sys.stderr, flush=True)
+    # The stop signals are caught before anyone learns the ports: a test that stops the peer as
+    # soon as it reads them must find it stopping cleanly.
     stop = asyncio.Event()
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set)
+    if args.ports_file:
+        write_json_atomically(args.ports_file, peer.info())
+    print(f"peer: listening {json.dumps(peer.ports)} run dir {run_dir}", file=sys.stderr, flush=True)
     await stop.wait()
     await peer.stop()
     print("peer: stopped", file=sys.stderr, flush=True)
