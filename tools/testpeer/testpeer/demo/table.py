@@ -128,6 +128,7 @@ class TableApp:
         self._draining = False
         self._start_time = 0
         self._rigged = False        # the next hand is dealt for a jackpot
+        self.pace = 1.0             # scales the table's own delays (a player's move time keeps)
         self._hand_policy = bot_policy
         self.jackpot_value = JACKPOT_BASE * info.multiplu
         for name in info.bots:
@@ -558,6 +559,8 @@ class TableApp:
                 finally:
                     self._draining = False
             return
+        if fn != self._time_out:
+            delay *= self.pace
         self._timer = (self._host.call_later(delay, lambda: self._fire(fn)), fn)
 
     def _fire(self, fn: Callable[[], None]) -> None:
