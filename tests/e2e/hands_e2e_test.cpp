@@ -36,10 +36,15 @@ struct HandLog : table::TableEvents {
         if (const auto* r = std::get_if<table::protocol::HandResultRecord>(&callback)) {
             ++results;
             lastShowdown = r->showCardsAtEnd == 1;
+            resultAt = std::chrono::steady_clock::now();
         }
     }
     bool inited = false, lastShowdown = false;
     int started = 0, results = 0;
+    std::chrono::steady_clock::time_point resultAt;
+    std::chrono::milliseconds sinceResult() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - resultAt);
+    }
 };
 
 class HandsE2ETest : public ClientFixture {
@@ -113,11 +118,13 @@ TEST_F(HandsE2ETest, TenHandsArePlayedWithTheButtonsAndTheChipsMatchThePeer) {
                 tap(*h->b2);  // check/call pre-selected on another player's turn
                 preSelected = h->buttons.b2.marked;
             }
-            if (h && log.lastShowdown && !h->cardSets.empty() && !sawShowdown) {
+            // A showdown a bot won: his cards shown, then his pot on its way from the middle.
+            const bool shown = h && log.lastShowdown && !h->cardSets.empty();
+            if (shown && !sawShowdown && log.sinceResult() > 900ms) {
                 sawShowdown = true;
                 screenshot("hand_showdown.png");
             }
-            if (h && h->payoutRunning() && sawShowdown && !sawPayout) {
+            if (shown && sawShowdown && !sawPayout && log.sinceResult() > 1750ms) {
                 sawPayout = true;
                 screenshot("hand_payout.png");
             }

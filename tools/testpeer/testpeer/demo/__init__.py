@@ -103,7 +103,7 @@ def controls(world: World) -> dict:
     """POST /world/account: {} lists the players; {"username", "credits"?, "trophies"?,
     "wheel"?, "premium"?} changes one. POST /world/table: {"app", "do": "jackpot"} deals the
     next hand for a jackpot; {"app", "do": "kick", "username"} puts a player off the table;
-    {"app", "do": "pace", "factor"} shortens the table's own delays (countdown, bots, streets).
+    {"app", "do": "pace", "factor"} shortens the countdown, the bots' thinking and the streets.
     POST /world/tournament: {"do": "soon", "seconds"?} adds a tournament that starts soon.
     POST /world/pictures: {} lists the uploads received (player, width, height, EXIF orientation)."""
 
