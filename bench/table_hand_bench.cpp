@@ -6,9 +6,7 @@
 // each beside a copy of the frame's pixels, the cost of touching them once.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -31,6 +29,8 @@
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableWindows.h"
 #include "table/view/HandView.h"
+
+#include "FrameTiming.h"
 
 namespace {
 
@@ -168,37 +168,12 @@ struct HandScene {
     std::size_t frame() { return static_cast<std::size_t>(renderer.renderChanges(runtime.stage()).area()); }
 };
 
-template <class Frame>
-void timeFrames(benchmark::State& state, Frame&& frame) {
-    std::vector<double> us;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        us.push_back(seconds * 1e6);
-    }
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["p50_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[us.size() * 99 / 100];
-}
-
-void BM_HandFramePixelCopy(benchmark::State& state) {
-    platform::Renderer renderer(1088, 640);
-    const std::size_t bytes = static_cast<std::size_t>(renderer.strideBytes()) * static_cast<std::size_t>(renderer.height());
-    std::vector<unsigned char> copy(bytes);
-    timeFrames(state, [&] {
-        std::memcpy(copy.data(), renderer.pixels(), bytes);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    });
-}
+void BM_HandFramePixelCopy(benchmark::State& state) { benchframes::timePixelCopy(state, 1088, 640); }
 BENCHMARK(BM_HandFramePixelCopy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_HandFrameUnchanged(benchmark::State& state) {
     HandScene table;
-    timeFrames(state, [&] { benchmark::DoNotOptimize(table.frame()); });
+    benchframes::timeFrames(state, [&] { benchmark::DoNotOptimize(table.frame()); });
 }
 BENCHMARK(BM_HandFrameUnchanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -9,8 +9,6 @@
 #include <chrono>
 
 #include "app/Scene.h"
-#include "app/back/BackNavigation.h"
-#include "app/notices/Notice2Window.h"
 #include "e2e/support/ClientFixture.h"
 #include "table/connection/TableConnection.h"
 #include "table/screen/TableScreen.h"
@@ -145,13 +143,7 @@ TEST_F(HandsE2ETest, TenHandsArePlayedWithTheButtonsAndTheChipsMatchThePeer) {
               scene().lists.langs[26] + ": " + platform::numberToText(chips));
 
     // Leaving cashes the chips out; the balance shown in the menu is the peer's.
-    scene().table.betting.suntInJoc = false;
-    ASSERT_EQ(app::uExitFrame(scene()), 8);
-    std::shared_ptr<app::Notice2Window> confirmation;
-    for (const auto& c : client->tableScreen().tableWin->children())
-        if (auto n = std::dynamic_pointer_cast<app::Notice2Window>(c)) confirmation = n;
-    ASSERT_TRUE(confirmation);
-    confirmation->b1->press();
+    ASSERT_TRUE(leaveTable());
     ASSERT_TRUE(runUntil([&] { return menuShown(); }, 20s)) << peerOutput();
     const double paid = peerCredits();
     EXPECT_EQ(paid, afterBuyIn + chips);

@@ -11,7 +11,6 @@
 #include <chrono>
 
 #include "app/Scene.h"
-#include "app/back/BackNavigation.h"
 #include "app/notices/Notice2Window.h"
 #include "e2e/support/ClientFixture.h"
 #include "table/connection/TableConnection.h"
@@ -87,12 +86,7 @@ TEST_F(TableE2ETest, ATableSurvivesADropDuringAHandAndIsLeftWithPlec) {
 
     // The back button asks; leaving says "plec" and the start-up takes the player to the menu.
     scene().table.betting.suntInJoc = false;
-    EXPECT_EQ(app::uExitFrame(scene()), 8);
-    std::shared_ptr<app::Notice2Window> confirmation;
-    for (const auto& c : client->tableScreen().tableWin->children())
-        if (auto n = std::dynamic_pointer_cast<app::Notice2Window>(c)) confirmation = n;
-    ASSERT_TRUE(confirmation);
-    confirmation->b1->press();
+    ASSERT_TRUE(leaveTable());
     ASSERT_TRUE(runUntil([&] { return calledByClient(app, "plec"); }, 10s)) << peerOutput();
     EXPECT_TRUE(runUntil([&] { return menuShown(); }, 20s));
 }

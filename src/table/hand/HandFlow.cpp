@@ -4,19 +4,9 @@
 
 #include "app/Scene.h"
 #include "table/connection/TableConnection.h"
+#include "table/protocol/Overloaded.h"
 
 namespace table {
-
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-}  // namespace
 
 HandFlow::HandFlow(app::WindowKit& kit, Ports ports)
     : table_(kit, ports.screen, ports.windows, ports.connection),
@@ -30,7 +20,7 @@ HandFlow::HandFlow(app::WindowKit& kit, Ports ports)
 HandFlow::~HandFlow() { table_.windows.setActionHandler(nullptr); }
 
 void HandFlow::onCallback(const protocol::TableCallback& callback) {
-    std::visit(Overloaded{
+    std::visit(protocol::Overloaded{
                    [this](const protocol::TableStateRecord& r) { start_.init(r); },
                    [this](const protocol::RestartRecord& r) { start_.reStart(r); },
                    [this](const protocol::JocStarted&) { start_.jocStarted(); },

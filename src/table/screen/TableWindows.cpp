@@ -7,6 +7,7 @@
 #include "app/notices/WinNotice.h"
 #include "platform/display/HtmlText.h"
 #include "table/connection/TableConnection.h"
+#include "table/protocol/Overloaded.h"
 #include "table/seats/BlockedNames.h"
 
 namespace table {
@@ -14,13 +15,6 @@ namespace table {
 using platform::escapeHtml;
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 constexpr int kReadyText = 38, kNotReadyText = 37, kAddChipsText = 264, kEmptySeatText = 53;
 constexpr double kOwnTurnSeconds = 30;
@@ -157,7 +151,7 @@ bool TableWindows::sendCards(const protocol::CardRecord& first, const protocol::
 // --- the table server's callbacks and syncs -----------------------------------------
 
 void TableWindows::onCallback(const protocol::TableCallback& callback) {
-    std::visit(Overloaded{
+    std::visit(protocol::Overloaded{
                    [this](const protocol::ChatLineRecord& line) {
                        chat_.lineArrived(line, screen_.tableWin.shown() ? screen_.tableWin.get().get() : nullptr);
                    },

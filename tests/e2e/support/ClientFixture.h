@@ -44,6 +44,9 @@ protected:
     std::string status() const;
     app::Scene& scene() const;
     void screenshot(const std::string& name);
+    // At a table between hands: the back button, and yes on the leave confirmation it asks
+    // (false when it asked nothing).
+    bool leaveTable();
 
     platform::SystemClock clock;
     platform::FakeLocalStore store;
