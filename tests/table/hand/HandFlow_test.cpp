@@ -248,12 +248,6 @@ TEST_F(HandFlowTest, PreselectionsPlayOnTheOwnTurnUnlessTheCallGrew) {
 }
 
 TEST_F(HandFlowTest, TheResultWritesItsLinesAndPaysEachWinnerASecondApart) {
-    auto& texts = scene().lists;
-    texts.langs[86] = "You";
-    texts.langs[261] = "";
-    texts.langs[274] = " won the main pot";
-    texts.langs[216] = " chips";
-    texts.langs[251] = " with:";
     sitDown();
     startHand(4, 3, 5);
     const double handsBefore = scene().balances.jocuriJucate;
@@ -267,10 +261,12 @@ TEST_F(HandFlowTest, TheResultWritesItsLinesAndPaysEachWinnerASecondApart) {
     advance(table::Showdown::kResultDelayMs);
     const auto& log = tableWin().entries();
     ASSERT_GE(log.size(), 3u);
-    const std::string lines = log[log.size() - 3] + "\n" + log[log.size() - 2] + "\n" + log.back();
-    EXPECT_NE(lines.find("800"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("400"), std::string::npos) << lines;
-    EXPECT_NE(lines.find("15"), std::string::npos) << "the commission: " << lines;
+    const std::vector<std::string> lines(log.end() - 3, log.end());
+    // The log's lines carry their time first.
+    auto text = [](const std::string& line) { return line.substr(line.find("] ") + 2); };
+    EXPECT_EQ(text(lines[0]), "L86 L274, 800 L216 L251: L269 L270 9-K");
+    EXPECT_EQ(text(lines[1]), "ana L261 400 L216 L251: L267 9 L251 A L265");
+    EXPECT_EQ(text(lines[2]), "L262 15 L216");
     ASSERT_EQ(hand()->cardSets.size(), 1u) << "ana's cards are shown, not the own";
 
     // The own 800 leaves the pot a second later, ana's 400 two seconds after that; the pot
@@ -285,6 +281,21 @@ TEST_F(HandFlowTest, TheResultWritesItsLinesAndPaysEachWinnerASecondApart) {
     advance(1000);
     EXPECT_TRUE(chipsShown(4));
     EXPECT_EQ(scene().balances.jocuriJucate, handsBefore + 1);
+}
+
+TEST_F(HandFlowTest, AHandWonByFoldsIsPaidWithoutShowingCards) {
+    sitDown();
+    startHand(4, 3, 5);
+    feed("showWinner", Value::object({{"potBet", 1500}, {"winners", Value::array({kMe})}, {"showCardsAtEnd", 0},
+                                      {"winPots", 1500}, {"winHands", Value::object()},
+                                      {"winCards", Value::object()}, {"comision", 0}}));
+    advance(table::Showdown::kResultDelayMs);
+    const std::string line = tableWin().entries().back();
+    EXPECT_EQ(line.substr(line.find("] ") + 2), "L86 1500 L216") << "and no commission line";
+    EXPECT_TRUE(hand()->cardSets.empty());
+    advance(1100);
+    EXPECT_TRUE(chipsShown(kMe));
+    EXPECT_FALSE(hand()->mainPot->visible());
 }
 
 TEST_F(HandFlowTest, TheServerTakesTheHandOrPutsThePlayerOff) {
