@@ -98,7 +98,7 @@ protected:
     std::unique_ptr<table::HandFlow> flow;
 };
 
-TEST_F(HandFlowTest, TheTableStateAndTheRestartTellThePresenceToTheirHosts) {
+TEST_F(HandFlowTest, TheTableStateAndTheRestartTellThePresenceAndTheRestartDrawsTheHand) {
     feed("init", samples::tableState());
     ASSERT_EQ(http.sent().size(), 1u);
     EXPECT_EQ(http.sent()[0].url.rfind("https://tables.test/gatewayUpdateTable.php?rand=", 0), 0u) << http.sent()[0].url;
@@ -115,6 +115,11 @@ TEST_F(HandFlowTest, TheTableStateAndTheRestartTellThePresenceToTheirHosts) {
     ASSERT_EQ(http.sent().size(), 2u);
     EXPECT_EQ(http.sent()[1].url.rfind("https://services.test/gatewayUpdateTable.php?rand=", 0), 0u) << http.sent()[1].url;
     EXPECT_EQ(scene().table.betting.credits2, 640);
+    // The hand it came back into is drawn again, the own turn with its buttons.
+    frames(4);
+    ASSERT_TRUE(hand());
+    EXPECT_TRUE(hand()->c1->visible());
+    EXPECT_TRUE(hand()->buttons.b1.visible && !hand()->buttons.b1.markShown);
 }
 
 TEST_F(HandFlowTest, TheCountdownRunsFromFiveToNothingOnTheStartingOverlay) {
