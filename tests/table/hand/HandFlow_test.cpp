@@ -252,6 +252,20 @@ TEST_F(HandFlowTest, PreselectionsPlayOnTheOwnTurnUnlessTheCallGrew) {
     EXPECT_EQ(sent.back()[1].toText(), "FOLD");
 }
 
+TEST_F(HandFlowTest, APlayerAllInChecksEachOwnTurnWithoutButtons) {
+    sitDown();
+    startHand(4, 3, 5);
+    syncSeats(Value::object({{"0", seat("me", 0, 0, kMe, kOwnAccount)}}));
+    ASSERT_EQ(scene().table.betting.credits2, 0);
+    mnc->sent.clear();
+    feed("changeTurn", turnTo(kMe, 80, "RAISE", 80));
+    const auto sent = mnc->calls("changeTurn");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][1].toText(), "CHECK");
+    EXPECT_EQ(sent[0][2].toNumber(), 0);
+    EXPECT_FALSE(hand()->buttons.b1.visible || hand()->buttons.b2.visible || hand()->buttons.b3.visible);
+}
+
 TEST_F(HandFlowTest, TheResultWritesItsLinesAndPaysEachWinnerASecondApart) {
     sitDown();
     startHand(4, 3, 5);
