@@ -7,6 +7,7 @@
 
 #include "app/Scene.h"
 #include "platform/net/HttpClient.h"
+#include "table/connection/PacedCalls.h"
 #include "table/hand/HandFlow.h"
 #include "table/protocol/TableCallbacks.h"
 #include "table/screen/TableScreen.h"
@@ -134,6 +135,21 @@ TEST_F(HandFlowTest, TheCountdownRunsFromFiveToNothingOnTheStartingOverlay) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"5s", "4s", "3s", "2s", "1s", "0s"}));
     EXPECT_EQ(screen->startingWin->txt->text(), "L54");
+}
+
+TEST_F(HandFlowTest, AFastTableSendsTheReadyToggleInsteadOfACountdown) {
+    sitDown();
+    feed("startJoc", samples::handStart());  // its moveTime of 20 leaves 17 s a turn
+    frames(4);
+    auto& b = scene().table.betting;
+    EXPECT_EQ(b.originalTimeLimit, 17);
+    b.originalTimeLimit = 10;
+    feed("prepareStartV2", Value::object({{"thetime", 5}}));
+    frames(1);
+    EXPECT_FALSE(screen->startingWin.shown());
+    advance(table::PacedCalls::kCallSpacingMs);
+    EXPECT_EQ(mnc->calls("gataFunc").size(), 1u);
+    EXPECT_EQ(b.originalTimeLimit, 30);
 }
 
 TEST_F(HandFlowTest, AHandStartWaitsForTheSeatsThenDealsTheOwnCards) {
