@@ -25,6 +25,7 @@
 #include "platform/store/CredentialStore.h"
 #include "platform/store/LocalStore.h"
 #include "table/connection/TableConnection.h"
+#include "table/effects/ThrownItems.h"
 #include "table/protocol/TableCallbacks.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableWindows.h"
@@ -104,7 +105,7 @@ struct HandScene {
         mnc = std::make_shared<table::TableConnection>(std::move(rtmp), runtime.timers(), s);
         screen = std::make_unique<table::TableScreen>(s.kit(), *mnc);
         windows = std::make_unique<table::TableWindows>(
-            s.kit(), *screen, table::TableWindows::Ports{*mnc, cards, &pictures, table::playThrownItem});
+            s.kit(), *screen, table::TableWindows::Ports{*mnc, cards, &pictures, table::effects::playThrownItem});
         windows->openTableScreen(false);
         windows->showTableScreen(false);
         seatEveryone();

@@ -19,6 +19,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/DesktopSoundPlayer.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/pictures/Gallery.h"
 #include "platform/render/Window.h"
 #include "platform/standins/LocalAdMediation.h"
 #include "platform/standins/LocalPushProvider.h"
@@ -113,11 +114,12 @@ struct DesktopPlatform {
           http(platform::CurlHttpClient::optionsFrom(settings)),
           tunnel(tunnelOptions(settings)),
           ads(settings),
-          billing(settings, runtime.clock()) {}
+          billing(settings, runtime.clock()),
+          gallery(settings) {}
 
     lobby::ClientPlatform client(platform::Runtime& runtime, const platform::Settings& settings) {
         // The desktop reports its own maker, so the sounds take the file path (no sprite player).
-        return {runtime, settings, device, vibrator, store, *credentials, http, tunnel, ads, billing, push,
+        return {runtime, settings, device, vibrator, store, *credentials, http, tunnel, ads, billing, push, gallery,
                 app::SoundPlayers{nullptr, &sounds, settings.getPath("assetDir")}, {}};
     }
 
@@ -132,6 +134,7 @@ struct DesktopPlatform {
     platform::LocalAdMediation ads;
     platform::SandboxBilling billing;
     platform::LocalPushProvider push{platform::LocalPushProvider::defaultStateFile()};
+    platform::FolderGallery gallery;
 };
 
 }  // namespace

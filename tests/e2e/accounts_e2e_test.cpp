@@ -23,17 +23,6 @@ using Mode = services::AccountDialog::Mode;
 class AccountsE2ETest : public ClientFixture {
 protected:
     services::AccountWindows& account() { return client->account(); }
-    void click(const platform::DisplayObject& object) {
-        auto b = object.getBounds(&runtime->stage());
-        runtime->stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
-        runtime->stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
-        runtime->runFrame();
-    }
-    void clickMenu(const std::string& element) {
-        auto e = client->mainMenu().firstwin->element(element);
-        ASSERT_TRUE(e) << element;
-        click(*e);
-    }
     void type(const platform::TextFieldPtr& field, const std::string& text) {
         runtime->stage().setFocus(field);
         runtime->stage().textInput(text);

@@ -49,7 +49,8 @@ protected:
         settings = platform::Settings::parse(
             "servicesHost = services.test\nsiteHost = site.test\ndefaultGameHost = game.test\n"
             "hostLetterTable = qwzrtxmpvk\nbannerLinkCodes = aa,bb,cc,dd\n");
-        client = buildClient({runtime, settings, device, vibrator, store, credentials, http, tunnel, ads, billing, push, {}, {}});
+        client = buildClient(
+            {runtime, settings, device, vibrator, store, credentials, http, tunnel, ads, billing, push, gallery, {}, {}});
     }
     ~ClientTest() override { client.reset(); }
     app::Scene& scene() { return client->scene(); }
@@ -89,6 +90,7 @@ protected:
     platform::FakeAdMediation ads;
     platform::FakeBilling billing;
     platform::FakePushProvider push;
+    platform::FakeGallery gallery;
     std::unique_ptr<Client> client;
 };
 
@@ -185,7 +187,7 @@ TEST_F(ClientTest, TheWindowsDeclareTheOrderOfClosingAndOfTheBackNavigation) {
 // Which windows are open when the back button is pressed.
 struct Open {
     bool settingsCover = false, menu = false, menuNotice = false, wheel = false, tutorial = false,
-         details = false, card = false, table = false, people = false, blocked = false;
+         details = false, card = false, table = false, people = false, blocked = false, trophies = false;
 };
 
 TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
@@ -196,6 +198,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
     } cases[] = {
         {"nothing open", {}, app::kGoExitRank},
         {"main menu alone", {.menu = true}, app::kGoExitRank},
+        {"trophy room: no row of its own", {.trophies = true}, app::kGoExitRank},
         {"menu notice", {.menu = true, .menuNotice = true}, 2},
         {"cover over the settings page and a table", {.settingsCover = true, .table = true}, 1},
         {"wheel above the menu notice? the notice first", {.menu = true, .menuNotice = true, .wheel = true}, 2},
@@ -212,6 +215,7 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         scene().windows.table.cleanWindows();
+        if (c.open.trophies) client->trophies().addTrophyRoom();  // it closes every other window
         if (c.open.menu) {
             menu.build(platform::Value::object());
             if (c.open.menuNotice) menu.firstwin->showNotice(app::MenuNoticeUse::RatePrompt);
@@ -220,13 +224,16 @@ TEST_F(ClientTest, OnePressClosesTheFirstOpenRow) {
             client->account().addSetariCont();
             client->account().setariCont->over->setVisible(true);
         }
-        if (c.open.wheel) open(client->wheel().roataWin);
+        if (c.open.wheel) client->wheel().addRoata();
         if (c.open.tutorial) open(client->tutorial().demowin, DemoWindow::create(scene().kit()));
         if (c.open.details) open(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
         if (c.open.card) open(client->people().playerInfo);
         if (c.open.table) client->tableWindows().openTableScreen(false);
         if (c.open.people) open(client->people().prieteniWin);
-        if (c.open.blocked) open(client->profile().infoWin);
+        if (c.open.blocked) {
+            client->profile().loadProfilPage();
+            client->profile().openBlockedList();
+        }
         EXPECT_EQ(app::uExitFrame(scene()), c.rank);
     }
 }
@@ -269,6 +276,9 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
     };
     auto& t = client->tableScreen();
     auto& a = client->account();
+    // First, as its opener closes every window.
+    client->trophies().addTrophyRoom();
+    watch(client->trophies().trophyROOM);
     // The table's windows, opened as the table opens them.
     auto& tw = client->tableWindows();
     tw.openTableScreen(false);
@@ -280,22 +290,24 @@ TEST_F(ClientTest, ClosingAllWindowsClosesEveryFieldInTheDeclaredOrderAsItsRuleS
     for (const app::WindowSlotBase* slot : std::initializer_list<const app::WindowSlotBase*>{
              &t.joc, &t.chat, &t.chipsWin, &t.startingWin, &t.tipWin, &t.tableWin})
         watch(*slot);
-    stand(client->trophies().trophyROOM);
     a.addEmailWin();
     a.addSetariCont();
     a.addLangWin();
     for (const app::WindowSlotBase* slot :
          std::initializer_list<const app::WindowSlotBase*>{&a.emailWIN, &a.setariCont, &a.langWin})
         watch(*slot);
-    stand(client->wheel().roataWin);
+    client->wheel().addRoata();
+    watch(client->wheel().roataWin);
     stand(client->people().playerInfo);
     stand(client->people().prieteniWin);
     built(client->tutorial().demowin, DemoWindow::create(scene().kit()));
     built(client->rooms().camereWin, RoomsWindow::create(scene().kit(), {}));
     built(client->tournaments().tDetails, TournamentDetailsWindow::create(scene().kit(), {}));
     built(client->tournaments().turnee, TournamentsWindow::create(scene().kit(), {}));
-    stand(client->profile().profil);
-    stand(client->profile().infoWin);
+    client->profile().loadProfilPage();
+    client->profile().openBlockedList();
+    watch(client->profile().profil);
+    watch(client->profile().infoWin);
     app::informationMessage message;
     message.text = "notice";
     app::RateWindow::addInformationWin(scene().kit(), message);
@@ -379,9 +391,10 @@ TEST_F(ClientTest, TheBackRowsThatGoBackShowWhatLiesBelow) {
     scene().windows.table.cleanWindows();
     {
         SCOPED_TRACE("row 9: the blocked-players list goes, the profile shows again");
-        auto page = open(profile.profil);
-        page->setVisible(false);
-        open(profile.infoWin);
+        profile.loadProfilPage();
+        profile.openBlockedList();
+        auto page = profile.profil.get();
+        EXPECT_FALSE(page->visible()) << "the list hides the page";
         EXPECT_EQ(app::uExitFrame(scene()), 9);
         EXPECT_FALSE(profile.infoWin.shown());
         EXPECT_TRUE(page->visible());
@@ -419,12 +432,26 @@ TEST_F(ClientTest, TheMenuButtonsReachTheirScreens) {
         ASSERT_GT(http.sent().size(), sent);
         EXPECT_NE(http.sent().back().url.find("/php/poker/getrooms.php"), std::string::npos);
     }
+    {
+        SCOPED_TRACE("trophyBut: the trophy room, all other windows closed");
+        menu.build(platform::Value::object());
+        menu.firstwin->tap("trophyBut");
+        EXPECT_TRUE(client->trophies().trophyROOM.shown());
+        EXPECT_FALSE(menu.shown());
+        EXPECT_EQ(scene().navigation.NEXT_STEP, "trophyRoom");
+    }
     scene().windows.table.cleanWindows();
     menu.build(platform::Value::object());
     scene().switches.allowStopOn = 3;  // a spin is available, the wheel's hour has not passed
     scene().balances.bonusTime = std::floor(clock.epochMs() / 60000.0);
     menu.firstwin->tap("bonus");
     EXPECT_TRUE(menu.firstwin->noticeShown()) << "the bonus offer";
+    EXPECT_FALSE(client->wheel().shown());
+    scene().balances.bonusTime -= 60;
+    menu.build(platform::Value::object());
+    menu.firstwin->tap("bonus");
+    EXPECT_TRUE(client->wheel().shown()) << "the hour has passed: the wheel";
+    EXPECT_TRUE(menu.shown()) << "the wheel opens above the menu";
 }
 
 // The settings page's social-login button reaches the web view through the advert object;

@@ -16,6 +16,7 @@
 #include "lobby/main_menu/MainMenuRules.h"
 #include "lobby/people/People.h"
 #include "lobby/profile/Profile.h"
+#include "lobby/support/ProfileParts.h"
 #include "lobby/rooms/RoomsLobby.h"
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/trophies/TrophyRoom.h"
@@ -40,7 +41,9 @@ struct RecordingRooms : RoomsLobby {
     Calls& calls;
 };
 struct RecordingProfile : Profile {
-    RecordingProfile(app::WindowKit& k, Calls& c) : Profile(k), calls(c) {}
+    RecordingProfile(app::WindowKit& k, Calls& c, lobbytest::ProfileParts& p, services::Shop& s,
+                     services::AccountWindows& a)
+        : Profile(k, p.platform(), p.screens(s, a)), calls(c) {}
     void loadProfilPage() override { calls.push_back("loadProfilPage"); }
     Calls& calls;
 };
@@ -102,11 +105,11 @@ protected:
         tableScreen = std::make_unique<table::TableScreen>(kit(), *mnc);
         nc = std::make_unique<LobbyConnection>(apptest::rtmpOn(clock), runtime.timers());
         rooms = std::make_unique<RecordingRooms>(kit(), calls, gateway, *nc);
-        profile = std::make_unique<RecordingProfile>(kit(), calls);
-        tournaments = std::make_unique<RecordingTournaments>(kit(), calls, gateway);
-        people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
         shop = std::make_unique<services::Shop>(kit(), purchases);
         account = std::make_unique<RecordingAccount>(kit(), calls);
+        profile = std::make_unique<RecordingProfile>(kit(), calls, profileParts, *shop, *account);
+        tournaments = std::make_unique<RecordingTournaments>(kit(), calls, gateway);
+        people = std::make_unique<RecordingPeople>(kit(), *tableScreen, calls);
         tutorial = std::make_unique<RecordingTutorial>(kit(), calls);
         trophies = std::make_unique<RecordingTrophies>(kit(), calls);
         wheel = std::make_unique<RecordingWheel>(kit(), calls);
@@ -123,6 +126,7 @@ protected:
 
     Calls calls;
     NoPurchases purchases;
+    lobbytest::ProfileParts profileParts;
     std::unique_ptr<table::TableConnection> mnc;
     std::unique_ptr<table::TableScreen> tableScreen;
     platform::FakeHttpClient http;

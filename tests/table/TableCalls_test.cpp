@@ -53,6 +53,8 @@ TEST(TableCalls, TheThrownItemPriceRoundsHalvesUp) {
     EXPECT_EQ(thrownItemPrice(10, 2000), 200);
     EXPECT_EQ(thrownItemPrice(10, 2005), 201) << "200.5 rounds up";
     EXPECT_EQ(thrownItemPrice(10, 2004), 200);
+    EXPECT_EQ(thrownItemPrice(10, 995), 100) << "99.5 rounds up";
+    EXPECT_EQ(thrownItemPrice(10, 994), 99);
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ void stretchBackground(platform::DisplayObject& background, const ScreenOffsets&
     background.setHeight(height + 2 * fit.offSetY);
 }
 
+void stretchTopBar(platform::DisplayObject& bar, const ScreenOffsets& fit, double height) {
+    if (!fit.nuMaiFacResize) return;
+    bar.setPosition(-fit.offSetX, -fit.offSetY);
+    bar.setWidth(kDesignWidth + 2 * fit.offSetX);
+    bar.setHeight(height + fit.offSetY);
+}
+
 const std::string& Window::lang(int index) const { return kit_.lang(index); }
 
 bool Window::invoke(std::string_view name, const platform::Value&) {

@@ -27,6 +27,9 @@ class WindowKit;
 // Before that it does nothing. `width` and `height` are the background's laid-out size.
 void stretchBackground(platform::DisplayObject& background, const ScreenOffsets& fit, double x, double y,
                        double width, double height);
+// Once fitting has ended: a bar laid out along the top of the design area, `height` tall,
+// reaches the screen's side edges and its top edge. Before that it does nothing.
+void stretchTopBar(platform::DisplayObject& bar, const ScreenOffsets& fit, double height);
 
 class Window : public platform::Sprite, public platform::NamedMethods {
 public:

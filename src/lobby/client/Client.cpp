@@ -65,6 +65,7 @@ void Client::poll() {
     platform_.device.poll();
     if (auto* files = platform_.sounds.files) files->poll();
     pictures_->poll();
+    platform_.gallery.poll();
     online_->poll();
     for (auto* c : {static_cast<app::RtmpConnection*>(lobbyConnection_.get()),
                     static_cast<app::RtmpConnection*>(tableConnection_.get()),
@@ -90,16 +91,20 @@ void Client::makeConnections() {
 void Client::makeScreens() {
     app::WindowKit& kit = scene().kit();
     gateway_ = std::make_unique<platform::Gateway>(platform_.http, platform_.settings);
+    pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
     tableScreen_ = std::make_unique<table::TableScreen>(kit, *tableConnection_);
     rooms_ = std::make_unique<RoomsLobby>(kit, *gateway_, *lobbyConnection_);
     tournaments_ = std::make_unique<Tournaments>(
         kit, *gateway_, [tournc = tournamentConnection_.get()] { tournc->getTourCredits(); });
     people_ = std::make_unique<People>(kit, *tableScreen_);
-    profile_ = std::make_unique<Profile>(kit);
+    account_ = std::make_unique<services::AccountWindows>(kit);
+    profile_ = std::make_unique<Profile>(
+        kit, Profile::Platform{*gateway_, platform_.http, platform_.gallery, pictures_.get()},
+        Profile::Screens{online_->shop(), *account_, *online_});
+    account_->install(*profile_);
     trophies_ = std::make_unique<TrophyRoom>(kit);
     wheel_ = std::make_unique<WheelScreen>(kit);
     tutorial_ = std::make_unique<Tutorial>(kit);
-    account_ = std::make_unique<services::AccountWindows>(kit);
     menu_ = std::make_unique<MainMenu>(kit, MainMenuScreens{*rooms_, *profile_, *tournaments_, *people_, online_->shop(),
                                                             *account_, *tutorial_, *trophies_, *wheel_});
     online_->link(*menu_, *wheel_);
@@ -109,7 +114,6 @@ void Client::makeScreens() {
 // windows answer them and hear the server's screen callbacks and the seat and jackpot syncs,
 // the hand flow hears the hand's callbacks; the rooms window answers through its slot.
 void Client::makeTable() {
-    pictures_ = std::make_unique<platform::HttpPictureLoader>(platform_.http);
     tableWindows_ = std::make_unique<table::TableWindows>(
         scene().kit(), *tableScreen_, table::TableWindows::Ports{*tableConnection_, playerCards_, pictures_.get()});
     tableEvents_.add(*tableWindows_);
@@ -143,6 +147,8 @@ void Client::makeRemoteServices() {
     app::WindowKit& kit = scene().kit();
     callQueue_ = std::make_unique<services::CallQueue>(kit);
     callQueue_->install(*trophies_);
+    trophies_->useQueue(*callQueue_);
+    wheel_->useQueue(*callQueue_);
     peopleLists_ = std::make_unique<services::PeopleLists>(kit);
     peopleLists_->install(*people_);
     people_->useLists(*peopleLists_);

@@ -14,6 +14,7 @@
 #include "platform/Runtime.h"
 #include "platform/net/Gateway.h"
 #include "platform/net/HttpClient.h"
+#include "platform/pictures/Gallery.h"
 #include "platform/pictures/PictureLoader.h"
 #include "platform/standins/AdMediation.h"
 #include "platform/standins/Billing.h"
@@ -74,6 +75,8 @@ struct ClientPlatform {
     platform::AdMediation& ads;
     platform::Billing& billing;
     platform::PushProvider& push;
+    // The photo gallery of the profile's picture upload (polled by the client).
+    platform::Gallery& gallery;
     // Polled by the client when given.
     app::SoundPlayers sounds;
     std::map<std::string, std::string> launchParameters;

@@ -15,6 +15,7 @@
 #include "lobby/tournaments/Tournaments.h"
 #include "lobby/trophies/TrophyRoom.h"
 #include "lobby/tutorial/Tutorial.h"
+#include "lobby/wheel/BonusWheel.h"
 #include "lobby/wheel/WheelScreen.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/Event.h"
@@ -263,7 +264,7 @@ void FirstWindow::onTap(const std::string& name) {
 void FirstWindow::bonusf() {
     const auto& clock = kit().clock();
     if (kit().config().isDebugAccount(s_.identity.username)) s_.balances.bonusTime = -60;
-    if (s_.switches.allowStopOn <= 0) {
+    if (!wheel::spinAvailable(s_.switches.allowStopOn)) {
         setLabel("bonusGraph", bonusMinutes(localMinuteSecond(clock.epochMs()).minute));
         return;
     }
@@ -343,7 +344,7 @@ void FirstWindow::stepCounter() {
 // The label changes with the clock's second and the bonus's availability only: on any other
 // frame nothing is formatted. A label another part wrote is written again on the next frame.
 void FirstWindow::stepBonusLabel() {
-    const bool available = s_.switches.allowStopOn > 0;
+    const bool available = wheel::spinAvailable(s_.switches.allowStopOn);
     const double epochMs = kit().clock().epochMs();
     const auto second = static_cast<long long>(std::floor(epochMs / 1000.0));
     if (bonusLabelShows_ && bonusLabelShows_->second == second && bonusLabelShows_->available == available) return;

@@ -5,6 +5,7 @@
 #include "app/Scene.h"
 #include "lobby/main_menu/MainMenuRules.h"
 #include "lobby/main_menu/MenuLogo.h"
+#include "lobby/wheel/BonusWheel.h"
 #include "services/FormatNumar.h"
 
 namespace lobby {
@@ -85,8 +86,9 @@ void MainMenu::fillLabels(FirstWindow& w, const Value& reply) {
     w.setLabel("txtShop", l.lang(132));
     w.setLabel("bar1", s.identity.username);
     w.setLabel("bar2", l.lang(234) + ": " + services::formatNumar(platform::numberToText(s.balances.credits)));
-    w.setLabel("bonusGraph", s.switches.allowStopOn <= 0 ? bonusMinutes(localMinuteSecond(kit_.clock().epochMs()).minute)
-                                                         : std::string("BONUS"));
+    w.setLabel("bonusGraph", !wheel::spinAvailable(s.switches.allowStopOn)
+                                 ? bonusMinutes(localMinuteSecond(kit_.clock().epochMs()).minute)
+                                 : std::string("BONUS"));
     w.setLabel("txtTurnee", l.lang(204));
     if (reply["newmessages"].looseEquals(Value(1))) w.addNewMessagesSign();
     w.setLogoFace(s.identity.limba == "ro" ? kLogoFaceRomanian : kLogoFaceEnglish);

@@ -1,28 +1,40 @@
-// The trophy room `trophyROOM`: its rules, its opener and what the stamp reply asks of it
-// (services::TrophyStampPort). The window is built here; until then the opener does nothing
-// and says so once.
+// The trophy room's owner: the slot `trophyROOM` of its window (TrophyRoomWindow.h), its opener
+// `addTrophyRoom`, which the main menu's trophy button calls, the stamp call it hands the room,
+// and what the stamp reply asks of the room (services::TrophyStampPort). The room has no back
+// row: back from it reaches the way back to the main menu.
 #pragma once
 
-#include "app/NamedCall.h"
+#include <string>
+
 #include "app/windows/WindowKit.h"
 #include "app/windows/WindowTable.h"
+#include "lobby/trophies/TrophyRoomWindow.h"
 #include "services/remoting/CallQueue.h"
 
 namespace lobby {
 
 class TrophyRoom : public services::TrophyStampPort {
 public:
-    // Closed by its own close (it stops its frame animation), second when all windows close.
-    static constexpr app::WindowRules kRules{.field = "trophyROOM", .closeOrder = 2, .closeBy = app::CloseBy::OwnClose};
+    explicit TrophyRoom(app::WindowKit& kit) : trophyROOM(kit.windows(), TrophyRoomWindow::kRules), kit_(kit) {}
 
-    explicit TrophyRoom(app::WindowKit& kit) : trophyROOM(kit.windows(), kRules) {}
+    // The queue whose stamp call the room uses.
+    void useQueue(services::CallQueue& queue) { queue_ = &queue; }
 
-    virtual void addTrophyRoom() { app::reportNotBuilt("addTrophyRoom"); }
+    // Takes the loading overlay away at once, closes every window (the main menu too) and puts
+    // the room on the scene, its fade running, with the back button above it.
+    virtual void addTrophyRoom();
+
     bool shown() const override { return trophyROOM.shown(); }
-    double selectedTrophy() const override { return 0; }
-    void setDialogText(const std::string&) override { app::reportNotBuilt("trophy room dialog"); }
+    double selectedTrophy() const override { return trophyROOM ? trophyROOM->selectedTrophy() : 0; }
+    void setDialogText(const std::string& text) override;
 
-    app::WindowSlot<app::Window> trophyROOM;
+    app::WindowSlot<TrophyRoomWindow> trophyROOM;
+
+private:
+    void addStamp(double trophy);
+
+    app::WindowKit& kit_;
+    services::CallQueue* queue_ = nullptr;
 };
 
 }  // namespace lobby

@@ -131,10 +131,7 @@ void DemoWindow::nextf() {
 
 void DemoWindow::reArrangeItems(const app::ScreenOffsets& fit) {
     app::stretchBackground(*back_, fit, 0, 0, app::kDesignWidth, app::kDesignHeight);
-    if (!fit.nuMaiFacResize) return;
-    bar_->setPosition(-fit.offSetX, -fit.offSetY);
-    bar_->setWidth(app::kDesignWidth + 2 * fit.offSetX);
-    bar_->setHeight(kBarHeight + fit.offSetY);
+    app::stretchTopBar(*bar_, fit, kBarHeight);
 }
 
 }  // namespace lobby

@@ -111,8 +111,9 @@ void AccountChanges::completeHandlerSchimbaNume(const Value& reply, const Sent& 
 }
 
 void AccountChanges::completeHandlerParola(const Value& reply, const Sent& sent) {
-    if (answered(reply, sent, {{0, 324}, {2, 324}, {1, 171}, {3, 329}}) == 4 && openDialog(sent))
-        identityChanged(std::nullopt, sent.second);
+    if (answered(reply, sent, {{0, 324}, {2, 324}, {1, 171}, {3, 329}}) != 4 || !openDialog(sent)) return;
+    windows_.profileLines().showPassword(sent.second);
+    identityChanged(std::nullopt, sent.second);
 }
 
 void AccountChanges::completeHandlerDelete(const Value& reply, const Sent& sent) {

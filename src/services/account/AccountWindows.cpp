@@ -2,11 +2,22 @@
 
 namespace services {
 
+namespace {
+
+struct NoProfile final : ProfileLines {
+    void showPassword(const std::string&) override {}
+    void showStatus(const std::string&) override {}
+};
+NoProfile noProfile;
+
+}  // namespace
+
 AccountWindows::AccountWindows(app::WindowKit& kit)
     : emailWIN(kit.windows(), AccountDialog::kRules),
       setariCont(kit.windows(), AccountSettingsPage::kRules),
       langWin(kit.windows(), LanguageWindow::kRules),
       kit_(kit),
+      profile_(&noProfile),
       changes_(kit, *this),
       hideCover_(kit.windows(), {1, "hide the social-login cover of the account settings",
                                  [this] { return setariCont.shown() && setariCont->over->visible(); },
@@ -57,9 +68,10 @@ void AccountWindows::addLangWin() {
     window->reArrangeItems(kit_.screen());
 }
 
-// The settings page lies over the profile, where the answer would be unseen: it shows on the
-// page's info line, the cover away.
+// The answer goes to the profile's status line; the settings page lies over the profile, where
+// it would be unseen, so it shows on the page's info line as well, the cover away.
 void AccountWindows::showWrongCode(const std::string& text) {
+    profile_->showStatus(text);
     if (!setariCont.shown()) return;
     setariCont->over->setVisible(false);
     setariCont->infotxt->setText(text);

@@ -3,7 +3,8 @@
 // language window `langWin` (LanguageWindow.h), with the back row that hides the settings
 // page's social-login cover, and the account changes the windows call (AccountChanges.h).
 // The start-up reaches the log-in and e-mail dialogs as its AccountPort; the social login
-// writes its wrong-code answer here.
+// writes its wrong-code answer here, and on the profile page's status line too; a new password
+// shows, masked, on the profile page's password line (ProfileLines, the lobby's profile).
 #pragma once
 
 #include <memory>
@@ -19,6 +20,16 @@
 #include "services/startup/StartupPorts.h"
 
 namespace services {
+
+// The lines of the profile page that the account windows write, while the page exists.
+class ProfileLines {
+public:
+    virtual ~ProfileLines() = default;
+    // The password line, for the password given (shown masked).
+    virtual void showPassword(const std::string& password) = 0;
+    // The status line of the picture upload.
+    virtual void showStatus(const std::string& text) = 0;
+};
 
 class AccountWindows : public AccountPort, public SocialLoginScreens {
 public:
@@ -38,6 +49,9 @@ public:
     virtual void addLangWin();
 
     AccountChanges& changes() { return changes_; }
+    // The profile page (installed by the composition; until then its lines go nowhere).
+    void install(ProfileLines& profile) { profile_ = &profile; }
+    ProfileLines& profileLines() const { return *profile_; }
 
     // The social login's answers.
     void showWrongCode(const std::string& text) override;
@@ -52,6 +66,7 @@ private:
     std::shared_ptr<AccountDialog> newDialog();
 
     app::WindowKit& kit_;
+    ProfileLines* profile_;
     AccountChanges changes_;
     // Back row 1: hide the social-login cover of the account settings.
     app::BackRowEntry hideCover_;

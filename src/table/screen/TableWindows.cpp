@@ -23,10 +23,6 @@ const char* const kJackpotLabel = "JACKPOT!";
 
 }  // namespace
 
-void playThrownItem(TableWindow&, const std::string&, seats::SeatPanel&, seats::SeatPanel&) {
-    app::reportNotBuilt("thrown item effects");
-}
-
 TableWindows::TableWindows(app::WindowKit& kit, TableScreen& screen, Ports ports)
     : betting(kit.state().table.betting),
       kit_(kit),

@@ -11,6 +11,7 @@
 
 #include "app/windows/WindowKit.h"
 #include "platform/pictures/PictureLoader.h"
+#include "table/effects/ThrownItems.h"
 #include "table/screen/BuyIn.h"
 #include "table/screen/PlayerCardPort.h"
 #include "table/screen/TableChat.h"
@@ -28,10 +29,7 @@ class TableConnection;
 
 // A thrown item played from the thrower's panel to the target's, on the table screen's `blows`
 // layer.
-using ThrownItemPlayer =
-    std::function<void(TableWindow& table, const std::string& kind, seats::SeatPanel& target, seats::SeatPanel& thrower)>;
-// Until the thrown items' effects are drawn, an item plays nothing visible.
-void playThrownItem(TableWindow& table, const std::string& kind, seats::SeatPanel& target, seats::SeatPanel& thrower);
+using ThrownItemPlayer = effects::ThrownItemPlayer;
 
 class TableWindows final : public TableScreens,
                            public TableEvents,
@@ -42,7 +40,7 @@ public:
         TableConnection& connection;
         PlayerCardPort& playerCards;
         platform::PictureLoader* pictures = nullptr;  // null: seat pictures are not fetched
-        ThrownItemPlayer thrownItems = playThrownItem;
+        ThrownItemPlayer thrownItems = effects::playThrownItem;
     };
 
     TableWindows(app::WindowKit& kit, TableScreen& screen, Ports ports);

@@ -7,6 +7,7 @@
 #include "app/back/BackNavigation.h"
 #include "app/notices/Notice2Window.h"
 #include "lobby/main_menu/MainMenu.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 #include "table/screen/TableScreen.h"
@@ -22,6 +23,7 @@ void ClientFixture::TearDown() {
 
 void ClientFixture::shutDown() {
     client.reset();
+    gallery.reset();
     billing.reset();
     ads.reset();
     tunnel.reset();
@@ -48,8 +50,9 @@ void ClientFixture::launch() {
     tunnel = std::make_unique<platform::CurlHttpClient>(tunnelOptions);
     ads = std::make_unique<platform::LocalAdMediation>(*settings);
     billing = std::make_unique<platform::SandboxBilling>(*settings, clock, tempDir() + "/store-sandbox.txt");
-    client = lobby::buildClient(
-        {*runtime, *settings, *device, vibrator, store, credentials, *http, *tunnel, *ads, *billing, push, {}, {}});
+    gallery = std::make_unique<platform::FolderGallery>(*settings);
+    client = lobby::buildClient({*runtime, *settings, *device, vibrator, store, credentials, *http, *tunnel, *ads,
+                                 *billing, push, *gallery, {}, {}});
 }
 
 bool ClientFixture::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
@@ -63,6 +66,19 @@ bool ClientFixture::runUntil(const std::function<bool()>& condition, std::chrono
 }
 
 bool ClientFixture::menuShown() const { return client && client->mainMenu().shown(); }
+
+void ClientFixture::click(const platform::DisplayObject& object) {
+    auto b = object.getBounds(&runtime->stage());
+    runtime->stage().pointerDown(b.x + b.width / 2, b.y + b.height / 2);
+    runtime->stage().pointerUp(b.x + b.width / 2, b.y + b.height / 2);
+    runtime->runFrame();
+}
+
+void ClientFixture::clickMenu(const std::string& element) {
+    auto e = client->mainMenu().firstwin->element(element);
+    ASSERT_TRUE(e) << element;
+    click(*e);
+}
 
 app::Scene& ClientFixture::scene() const { return client->scene(); }
 

@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 #include "platform/device/DesktopDeviceServices.h"
 #include "platform/net/CurlHttpClient.h"
+#include "platform/pictures/Gallery.h"
 #include "platform/standins/LocalAdMediation.h"
 #include "platform/standins/LocalPushProvider.h"
 #include "platform/standins/SandboxBilling.h"
@@ -41,6 +42,10 @@ protected:
     // Runs frames until `condition` holds or `timeout` passes.
     bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
     bool menuShown() const;
+    // A tap on the middle of `object`, then one frame.
+    void click(const platform::DisplayObject& object);
+    // A tap on the main menu's element named `element`.
+    void clickMenu(const std::string& element);
     std::string status() const;
     app::Scene& scene() const;
     void screenshot(const std::string& name);
@@ -60,6 +65,7 @@ protected:
     std::unique_ptr<platform::CurlHttpClient> tunnel;
     std::unique_ptr<platform::LocalAdMediation> ads;
     std::unique_ptr<platform::SandboxBilling> billing;
+    std::unique_ptr<platform::FolderGallery> gallery;
     std::unique_ptr<lobby::Client> client;
 
 private:

@@ -1,6 +1,7 @@
 // The table as a player sees it, drawn headless: a full table in the middle of a hand (nine
 // seats with names, pictures and chips, the board, bets, the dealer button, the own cards,
-// the action buttons and the bet bar, the log and the jackpot badge), the buy-in and the chat.
+// the action buttons and the bet bar, the log and the jackpot badge), thrown items in flight,
+// the buy-in and the chat.
 // The pictures are written beside the build for a look; the checks catch what must show.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <filesystem>
 
 #include "app/Scene.h"
+#include "table/effects/BombEffect.h"
+#include "table/effects/BowEffect.h"
+#include "table/effects/ThrownItems.h"
 #include "table/support/TableWindowsFixture.h"
 
 namespace tabletest {
@@ -93,6 +97,43 @@ TEST_F(TableLook, AFullTableInTheMiddleOfAHand) {
     EXPECT_EQ(hand->flop[1]->rank(), "J");
     EXPECT_EQ(t.jackPOT->txt->text(), "$1234.5k");
     for (int i = 0; i < 8; ++i) EXPECT_EQ(t.panel(i)->alpha(), 1) << "every seat is taken";
+}
+
+TEST_F(TableLook, ABombAndAnArrowInFlight) {
+    thrownItems = table::effects::thrownItemPlayer([] { return 0.7; });
+    startTable();
+    seatEveryone();
+    windows->loadOwnPicture("https://img.test/usr/fotos/me.jpg");
+    pictures.succeed("https://img.test/usr/fotos/me.jpg", portrait(0xD4A017, 220, 152));
+    auto& t = tableWin();
+    auto shoot = [&](const char* name) { ASSERT_TRUE(runtime.saveScreenshot(out(std::string(name) + ".png"))); };
+    // The bow goes first so that its arrow and the bomb fly at the same time.
+    windows->onCallback(table::protocol::ThrownItemRecord{9006, kOwnAccount, "bow"});
+    frames(44);
+    shoot("thrown-1-bow-drawn");
+    windows->onCallback(table::protocol::ThrownItemRecord{kOwnAccount, 9003, "bomb"});
+    ASSERT_EQ(t.blows->numChildren(), 2u);
+    auto bow = std::dynamic_pointer_cast<table::effects::BowEffect>(t.blows->getChildAt(0));
+    auto bomb = std::dynamic_pointer_cast<table::effects::BombEffect>(t.blows->getChildAt(1));
+    ASSERT_TRUE(bomb && bow);
+    frames(8);
+    shoot("thrown-2-in-flight");
+    ASSERT_TRUE(bomb->bomba && bomb->bomba->flacara && bow->arrow);
+    EXPECT_GT(bomb->bomba->x(), t.panel(3)->x() + 85) << "the bomb is on its way";
+    EXPECT_LT(bomb->bomba->x(), t.u->x() + 85);
+    EXPECT_LT(bow->arrow->x(), t.panel(6)->x() + 80) << "the arrow is on its way";
+    EXPECT_EQ(bow->shot()->arrowFrame(), 1);
+    frames(4);
+    shoot("thrown-3-in-flight");
+    frames(120);
+    shoot("thrown-4-fuse-burning");
+    EXPECT_TRUE(t.u->visible());
+    frames(70);
+    shoot("thrown-5-burst");
+    EXPECT_FALSE(t.u->visible()) << "the own seat is in pieces";
+    frames(30);
+    shoot("thrown-6-pieces-drifting");
+    EXPECT_TRUE(bow->arrow) << "the arrow is still stuck in its seat";
 }
 
 TEST_F(TableLook, TheBuyInWindow) {

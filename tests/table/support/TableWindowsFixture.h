@@ -59,7 +59,7 @@ protected:
     void advance(std::int64_t ms) { advanceTimers(ms); }
 
     platform::FakePictureLoader pictures;
-    table::ThrownItemPlayer thrownItems = table::playThrownItem;  // set before startTable
+    table::ThrownItemPlayer thrownItems = table::effects::playThrownItem;  // set before startTable
     std::shared_ptr<RecordingConnection> mnc;
     RecordingCards cards;
     std::unique_ptr<table::TableScreen> screen;

@@ -369,6 +369,10 @@ class ReplayRun:
                     if self.replay.speed:
                         await self._pause(max(0.0, step["t"] - previous) / self.replay.speed)
                         if self.session.closed:
+                            # The client may have closed during the pause where it did when
+                            # recorded, with only server messages left before its close.
+                            if self._closed_in_time(steps, i):
+                                break
                             self._log(i, step, "closed")
                             return
                     self._send(step)

@@ -46,10 +46,15 @@ class DemoControlsTest(unittest.TestCase):
         self.assertEqual((changed["credits"], changed["trophies"][6], changed["wheel"]), (100, 2, 7))
         start = w.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playctl", new="0"))
         self.assertEqual((start["t7"], start["bb"]), ("2", "7"))
+        self.assertEqual(account({"username": "playctl", "blocked": ["MariaP", "RaduR"]})["blocked"], ["MariaP", "RaduR"])
+        start = w.gateway["/gatewaypoker.php"]("/gatewaypoker.php", guest_form(name="playctl", new="0"))
+        self.assertEqual(start["blocked_users"], "MariaP,RaduR")
         soon = w.control["tournament"]({"do": "soon", "seconds": 90})
         self.assertEqual(w.tournaments.get(soon["turnId"]).names[0], soon["name"])
         bad = [("account", {"username": "nobody"}), ("account", {"username": "playctl", "credits": -1}),
-               ("account", {"username": "playctl", "trophies": [1]}), ("table", {"app": "/holdemv2/c1m1"}),
+               ("account", {"username": "playctl", "trophies": [1]}),
+               ("account", {"username": "playctl", "blocked": ["nobody"]}),
+               ("account", {"username": "playctl", "blocked": ["playctl"]}), ("table", {"app": "/holdemv2/c1m1"}),
                ("tournament", {"do": "later"})]
         for name, body in bad:
             with self.subTest(name=name, body=body), self.assertRaises(ValueError):

@@ -99,9 +99,19 @@ def _count(body: dict, key: str, high: int = 10 ** 12) -> Optional[int]:
     return value
 
 
+def _blocked_ids(accounts, account, names) -> list:
+    """The ids of the players (bots too) that `account` is to have blocked, in their order."""
+    if not isinstance(names, list) or not all(isinstance(n, str) for n in names):
+        raise ValueError("blocked must be a list of player names")
+    others = [accounts.get(n) for n in names]
+    if any(o is None or o is account for o in others):
+        raise ValueError("blocked must name other players")
+    return list(dict.fromkeys(o.user_id for o in others))
+
+
 def controls(world: World) -> dict:
     """POST /world/account: {} lists the players; {"username", "credits"?, "trophies"?,
-    "wheel"?, "premium"?} changes one. POST /world/table: {"app", "do": "jackpot"} deals the
+    "wheel"?, "premium"?, "blocked"?: [names]} changes one. POST /world/table: {"app", "do": "jackpot"} deals the
     next hand for a jackpot; {"app", "do": "kick", "username"} puts a player off the table;
     {"app", "do": "pace", "factor"} shortens the countdown, the bots' thinking and the streets.
     POST /world/tournament: {"do": "soon", "seconds"?} adds a tournament that starts soon.
@@ -129,8 +139,10 @@ def controls(world: World) -> dict:
             a.trophies = list(counts)
         if "premium" in body:
             a.premium = bool(body["premium"])
+        if "blocked" in body:
+            a.blocked = _blocked_ids(world.accounts, a, body["blocked"])
         return {"username": a.username, "uid": a.user_id, "credits": a.credits, "trophies": a.trophies,
-                "wheel": a.wheel, "premium": a.premium}
+                "wheel": a.wheel, "premium": a.premium, "blocked": world.accounts.names(a.blocked)}
 
     def table_control(body: dict):
         app = world.apps.get(body.get("app"))
