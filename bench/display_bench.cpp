@@ -20,6 +20,8 @@
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
 
+#include "FrameTiming.h"
+
 using namespace platform;
 
 namespace {
@@ -209,33 +211,9 @@ struct SettledTable {
     std::size_t frame() { return static_cast<std::size_t>(renderer.renderChanges(*scene.stage).area()); }
 };
 
-// Times every frame on its own, for the median and the 99th percentile (microseconds).
-template <class Frame>
-void timeFrames(benchmark::State& state, Frame&& frame) {
-    std::vector<double> us;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        frame();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        us.push_back(seconds * 1e6);
-    }
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    state.counters["p50_us"] = us[us.size() / 2];
-    state.counters["p99_us"] = us[us.size() * 99 / 100];
-}
+using benchframes::timeFrames;
 
-void BM_FramePixelCopy(benchmark::State& state) {
-    Renderer renderer(1088, 640);
-    std::size_t bytes = static_cast<std::size_t>(renderer.strideBytes()) * static_cast<std::size_t>(renderer.height());
-    std::vector<unsigned char> copy(bytes);
-    timeFrames(state, [&] {
-        std::memcpy(copy.data(), renderer.pixels(), bytes);
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    });
-}
+void BM_FramePixelCopy(benchmark::State& state) { benchframes::timePixelCopy(state, 1088, 640); }
 BENCHMARK(BM_FramePixelCopy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FrameUnchanged(benchmark::State& state) {

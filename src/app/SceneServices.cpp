@@ -61,9 +61,9 @@ void SceneServices::cleanVars() {
     s.flags.okfornext = true;
     if (s.windows.wn.shown()) s.windows.wn->setVisible(false);
     s.flags.disconnected = false;
-    s.table.originalTimeLimit = 30;
+    s.table.betting.originalTimeLimit = 30;
     s.table.tryingtoreconect = 0;
-    s.flags.suntInJoc = false;
+    s.table.betting.suntInJoc = false;
     s.flags.aruncatAfara = false;
     // The tournament connection stays open.
     if (tableConnected()) closeTableConnection();

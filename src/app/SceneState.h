@@ -78,7 +78,7 @@ struct Flags {
     bool cancelAnyReconnect = true, firstGame = true, syncOK = true;
     bool roomConnected = false;
     // Per-visit table flags that cleanVars resets.
-    bool justSendStartAction = false, okfornext = true, disconnected = false, suntInJoc = false;
+    bool justSendStartAction = false, okfornext = true, disconnected = false;
     // A tournament table change was started by the client (gotoNextTable).
     bool okToGo_1 = false;
 };
@@ -108,11 +108,43 @@ struct TintSpec {
     double amount = 0.43;
 };
 
+inline constexpr int kRaisesPerRound = 3;
+
+// The betting values of the running hand: reported by the table server at each move, reset at
+// each hand start and betting round, and shaped by the player's own action. The hand's flows,
+// its view and the table connection all work on this one copy.
+struct BettingState {
+    double uid = 0;           // the own table id
+    bool suntInJoc = false;   // the player holds cards in this hand
+    double bigBLIND = 0;
+    double credits2 = 0;      // own chips at the table: every amount is capped by it
+    double turnId = -1;       // the player to act; -1 or less: nobody
+    double lastTurnId = -1;   // the player who acted just before
+    std::string act = "BET";  // what that player did
+    double lastPlayerPot = 0; // that player's total bet in this round
+    double bsum = 0;          // the amount to call reported with the turn
+    double minimbet = 0;      // the own minimum this turn: the amount to call, else the big blind
+    double actualbet = 0;     // the call and bet buttons' amount and the bet bar's lowest value
+    double lastActualBet = 0; // `actualbet` when the buttons were last laid out
+    double myPot = 0;         // the own bet chips in this round
+    int raises = kRaisesPerRound;  // own raises still allowed in this round
+    int potRaises = 1;             // chip level of this round's bet chips
+    double originalTimeLimit = 30;        // seconds of the own turn
+    double originalTimeLimitOthers = 35;  // seconds of another player's turn
+
+    bool ownTurn() const { return turnId == uid; }
+};
+
 struct TableState {
-    double myPot = 0, lastPlayerPot = 0, raises = 0, minCRED = 0, maxCRED = 0, exCredits = 0, aducChips = 0;
+    double minCRED = 0, maxCRED = 0, exCredits = 0, aducChips = 0;
     double multiplu = 10;
     bool min40 = false, min80 = false;
-    double originalTimeLimit = 30, originalTimeLimitOthers = 35;  // s
+    bool regula = false;  // the table's rule flag (kept, not used)
+    // The blinds and the seats of the hand start beside the betting values (the big blind is
+    // among those).
+    double smallBLIND = 0, smallBLINDPot = 0, bigBLINDPot = 0;
+    double dealerId = -1, smallBlindId = -1, bigBlindId = -1;
+    BettingState betting;
     double tourId = -1;
     std::string userNcType = "2";
     double tourNcIdent = 0;  // drawn once per run
@@ -126,7 +158,6 @@ struct TableState {
     platform::Value lastGameEndTime;  // unset until stored
     double lastGameCnr = 0, lastGameTable = 0;
     double cnr = 0;         // the room of the table being joined
-    platform::Value uid;    // the player's own id at the table
     double numarMasa = 0, masa = 0;     // the table being joined
     double lastReconnectCallTime = 0;   // ms of the clock at the last retry step carried out
     double numarJucatori = 0;           // seated players (the own included) at the last seat pass

@@ -4,16 +4,13 @@
 // and the table's restart record; the leave confirmation says "plec". A tournament names the
 // first table, changes it when the server closes it, and its end returns to the main menu.
 //
-// The hand flow is not part of these tests: a listener on the table's events stands in for it
-// where the connection relies on it (the own table id of the table state, holding cards from
-// the hand start).
+// A listener on the table's events records the callbacks seen beside the client's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "app/Scene.h"
-#include "app/back/BackNavigation.h"
 #include "app/notices/Notice2Window.h"
 #include "e2e/support/ClientFixture.h"
 #include "table/connection/TableConnection.h"
@@ -26,20 +23,13 @@ namespace {
 using namespace std::chrono_literals;
 using platform::Value;
 
-// The callbacks seen, and what the hand flow would keep of them.
-struct HandStandIn : table::TableEvents {
-    explicit HandStandIn(app::Scene& scene) : scene(scene) {}
+// The callbacks seen, and the table's lowest buy-in.
+struct CallbackLog : table::TableEvents {
     void onCallback(const table::protocol::TableCallback& callback) override {
         names.emplace_back(table::protocol::callbackName(callback));
-        if (const auto* state = std::get_if<table::protocol::TableStateRecord>(&callback)) {
-            scene.table.uid = state->uid;
-            minCRED = state->minCRED;
-        } else if (std::holds_alternative<table::protocol::HandStartRecord>(callback)) {
-            scene.flags.suntInJoc = true;
-        }
+        if (const auto* state = std::get_if<table::protocol::TableStateRecord>(&callback)) minCRED = state->minCRED;
     }
     bool saw(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-    app::Scene& scene;
     std::vector<std::string> names;
     double minCRED = 0;
 };
@@ -68,7 +58,7 @@ protected:
 
 TEST_F(TableE2ETest, ATableSurvivesADropDuringAHandAndIsLeftWithPlec) {
     startAtTheMenu();
-    HandStandIn hand(scene());
+    CallbackLog hand;
     client->tableEvents().add(hand);
     const std::string app = "/holdemv2/c1m1";
 
@@ -95,13 +85,8 @@ TEST_F(TableE2ETest, ATableSurvivesADropDuringAHandAndIsLeftWithPlec) {
     EXPECT_TRUE(mnc().connected());
 
     // The back button asks; leaving says "plec" and the start-up takes the player to the menu.
-    scene().flags.suntInJoc = false;
-    EXPECT_EQ(app::uExitFrame(scene()), 8);
-    std::shared_ptr<app::Notice2Window> confirmation;
-    for (const auto& c : client->tableScreen().tableWin->children())
-        if (auto n = std::dynamic_pointer_cast<app::Notice2Window>(c)) confirmation = n;
-    ASSERT_TRUE(confirmation);
-    confirmation->b1->press();
+    scene().table.betting.suntInJoc = false;
+    ASSERT_TRUE(leaveTable());
     ASSERT_TRUE(runUntil([&] { return calledByClient(app, "plec"); }, 10s)) << peerOutput();
     EXPECT_TRUE(runUntil([&] { return menuShown(); }, 20s));
 }

@@ -53,7 +53,7 @@ struct TurnTaker : table::TableEvents {
         double turn = -1;
         if (const auto* state = std::get_if<p::TableStateRecord>(&callback)) {
             auto& t = scene.table;
-            t.uid = state->uid;
+            t.betting.uid = state->uid;
             t.minCRED = state->minCRED;
             t.maxCRED = state->maxCRED;
             t.exCredits = state->exCredits;
@@ -62,7 +62,7 @@ struct TurnTaker : table::TableEvents {
         else if (const auto* next = std::get_if<p::TurnRecord>(&callback)) turn = next->turnId;
         else if (const auto* round = std::get_if<p::BettingRoundRecord>(&callback)) turn = round->turnid;
         if (std::holds_alternative<p::TableStateRecord>(callback)) ++tables;
-        if (turn != scene.table.uid || turn <= 0) return;
+        if (turn != scene.table.betting.uid || turn <= 0) return;
         const Action act = policy();
         mnc.sendChangeTurn(act, act == Action::Raise ? 1e9 : 0);  // a raise of everything goes all in
     }
@@ -187,7 +187,7 @@ protected:
     }
     // The back button and its confirmation: the player says "plec" and goes to the menu.
     void leave() {
-        scene().flags.suntInJoc = false;
+        scene().table.betting.suntInJoc = false;
         app::uExitFrame(scene());
         std::shared_ptr<app::Notice2Window> confirmation;
         for (const auto& c : client->tableScreen().tableWin->children())

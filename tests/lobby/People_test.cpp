@@ -194,7 +194,7 @@ TEST_F(PeopleTest, BlockAndReportMuteThePlayerOnlyWhileTheTableIsUp) {
     EXPECT_TRUE(mnc->sent.empty());
     mnc->up();
     mnc->sent.clear();
-    scene().table.uid = 3;
+    scene().table.betting.uid = 3;
     people->blockUser(7, "bob");
     people->reportUser(8, "ann");
     ASSERT_EQ(mnc->sent.size(), 2u);

@@ -168,7 +168,7 @@ void Notice2Window::leaveTable() {
     }
     k.showLoading();
     auto& s = k.scene();
-    if (s.connections.mnc) s.connections.mnc->call("plec", std::nullopt, {s.table.uid});
+    if (s.connections.mnc) s.connections.mnc->call("plec", std::nullopt, {platform::Value(s.table.betting.uid)});
     s.flags.lastGameEnded = true;
     k.writeKey("lastGameEnded", true);
 }

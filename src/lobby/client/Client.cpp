@@ -23,6 +23,7 @@
 #include "services/startup/SceneStartupPort.h"
 #include "services/startup/StartupFlow.h"
 #include "table/connection/TableConnection.h"
+#include "table/hand/HandFlow.h"
 #include "table/screen/TableScreen.h"
 #include "table/screen/TableWindows.h"
 #include "table/session/TableSession.h"
@@ -110,8 +111,9 @@ void Client::makeScreens() {
 }
 
 // The table's connections with what they ask of the windows and of the lobby: the table's
-// windows answer them and hear the server's screen callbacks and the seat and jackpot syncs;
-// the rooms window answers through its slot, the people screens open the player card.
+// windows answer them and hear the server's screen callbacks and the seat and jackpot syncs,
+// the hand flow hears the hand's callbacks; the rooms window answers through its slot, the
+// people screens open the player card.
 void Client::makeTable() {
     tableWindows_ = std::make_unique<table::TableWindows>(
         scene().kit(), *tableScreen_, table::TableWindows::Ports{*tableConnection_, *people_, pictures_.get()});
@@ -119,6 +121,11 @@ void Client::makeTable() {
     people_->useOwnChips([this] { return tableWindows_->betting.credits2; });
     tableLobby_ = std::make_unique<TableLobbyPort>(
         LobbyScreens{*rooms_, *people_, *tournaments_, *profile_, online_->shop(), *menu_});
+    // The hand flow hears the callbacks after the windows, and takes the hand view's buttons.
+    handFlow_ = std::make_unique<table::HandFlow>(
+        scene().kit(), table::HandFlow::Ports{*tableScreen_, *tableWindows_, *tableConnection_, *tournamentConnection_,
+                                              *tableLobby_, *gateway_});
+    tableEvents_.add(*handFlow_);
     tableConnection_->wire(*tableWindows_, *tableLobby_, tableEvents_, *tournamentConnection_);
     tournamentConnection_->wire(*tableConnection_, *tableWindows_, *tableLobby_);
     tableSession_ = std::make_unique<table::TableSession>(scene(), *tableConnection_);

@@ -37,6 +37,7 @@ class StartupFlow;
 }  // namespace services
 
 namespace table {
+class HandFlow;
 class TableConnection;
 class TableScreen;
 class TableSession;
@@ -97,6 +98,7 @@ public:
     table::TournamentConnection& tournamentConnection() { return *tournamentConnection_; }
     table::TableSession& tableSession() { return *tableSession_; }
     table::TableWindows& tableWindows() { return *tableWindows_; }
+    table::HandFlow& handFlow() { return *handFlow_; }
     // The listeners of the table's server calls and shared objects, in the order they run.
     table::TableEventFanout& tableEvents() { return tableEvents_; }
     RoomsLobby& rooms() { return *rooms_; }
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<table::TableScreen> tableScreen_;
     std::unique_ptr<table::TableWindows> tableWindows_;
     std::unique_ptr<TableLobbyPort> tableLobby_;
+    std::unique_ptr<table::HandFlow> handFlow_;
     std::unique_ptr<table::TableSession> tableSession_;
     table::TableEventFanout tableEvents_;
     std::unique_ptr<RoomsLobby> rooms_;

@@ -60,7 +60,8 @@ platform::NetConnection::Responder TableConnection::respondHandler() {
 
 void TableConnection::setTableDefaults() {
     auto& f = scene_.flags;
-    f.suntInJoc = f.disconnected = false;
+    scene_.table.betting.suntInJoc = false;
+    f.disconnected = false;
     f.okfornext = true;
     f.okToGo_1 = f.justSendStartAction = false;
     scene_.table.numarJucatori = 0;
@@ -114,7 +115,7 @@ bool TableConnection::joinRefused() const {
     const char* why = nullptr;
     if (f.cancelAnyReconnect) why = "reconnecting is off";
     else if (f.thisisTournament && !f.okfornext) why = "the previous tournament table is not done";
-    else if (f.suntInJoc || f.aruncatAfara) why = "the player is in a hand or was put out";
+    else if (scene_.table.betting.suntInJoc || f.aruncatAfara) why = "the player is in a hand or was put out";
     if (why) platform::log::debug(kLog, std::string("join refused: ") + why);
     return why != nullptr;
 }
@@ -228,7 +229,7 @@ void TableConnection::onRejected() {
 
 void TableConnection::onDropped(bool closed) {
     auto& f = scene_.flags;
-    if (!f.suntInJoc) f.okfornext = true;
+    if (!scene_.table.betting.suntInJoc) f.okfornext = true;
     stopKeepAlive();
     if (f.aruncatAfara) {
         mobilInit();
@@ -318,7 +319,7 @@ void TableConnection::handleReconnect() {
     hideJocInt_.once(kHideHandViewMs, [this] { hideJOC(); });
     if (connected() || f.cancelAnyReconnect) return;
     const bool shown = screens_->tableScreenShown();
-    if (shown && f.suntInJoc) {
+    if (shown && scene_.table.betting.suntInJoc) {
         f.disconnected = true;
         if (t.tryingtoreconect > 2) hideJOC();
     }
@@ -335,7 +336,7 @@ void TableConnection::handleReconnect() {
         return;
     }
     if (!shown) return;
-    if (f.suntInJoc) {
+    if (scene_.table.betting.suntInJoc) {
         armReconnect(kRetryAfterDropMs);
         t.tryingtoreconect = 1;
     } else if (f.thisisTournament) {
@@ -463,7 +464,7 @@ void TableConnection::notReadyOut() {
 
 // --- the client calls ----------------------------------------------------------------------
 
-double TableConnection::uid() const { return scene_.table.uid.toNumber(); }
+double TableConnection::uid() const { return scene_.table.betting.uid; }
 
 bool TableConnection::send(const protocol::TableCall& c) { return call(c.name, std::nullopt, c.args); }
 

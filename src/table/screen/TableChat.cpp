@@ -57,7 +57,7 @@ void TableChat::reportChat() {
 }
 
 std::vector<seats::SeatPanel*> TableChat::senderPanels(double uid, TableWindow& table) const {
-    if (uid == kit_.state().table.uid.toNumber()) return {table.u.get()};
+    if (uid == kit_.state().table.betting.uid) return {table.u.get()};
     std::vector<seats::SeatPanel*> panels;
     for (int i = 0; i < TableWindow::kOtherSeats; ++i)
         if (table.panel(i)->uid == uid) panels.push_back(table.panel(i).get());

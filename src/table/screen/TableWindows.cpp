@@ -7,6 +7,7 @@
 #include "app/notices/WinNotice.h"
 #include "platform/display/HtmlText.h"
 #include "table/connection/TableConnection.h"
+#include "table/protocol/Overloaded.h"
 #include "table/seats/BlockedNames.h"
 
 namespace table {
@@ -14,13 +15,6 @@ namespace table {
 using platform::escapeHtml;
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 constexpr int kReadyText = 38, kNotReadyText = 37, kAddChipsText = 264, kEmptySeatText = 53;
 constexpr double kOwnTurnSeconds = 30;
@@ -30,14 +24,15 @@ const char* const kJackpotLabel = "JACKPOT!";
 }  // namespace
 
 TableWindows::TableWindows(app::WindowKit& kit, TableScreen& screen, Ports ports)
-    : kit_(kit),
+    : betting(kit.state().table.betting),
+      kit_(kit),
       screen_(screen),
       ports_(ports),
       buyIn_(kit, screen.chipsWin, ports.connection, betting.credits2),
       chat_(kit, screen.chat, ports.connection, ports.playerCards),
       seats_(kit, {screen.tableWin, screen.joc, betting.credits2, [this] { buyIn_.addChipsWin(); }}) {}
 
-double TableWindows::ownUid() const { return kit_.state().table.uid.toNumber(); }
+double TableWindows::ownUid() const { return betting.uid; }
 
 // --- what joining a table asks ------------------------------------------------------
 
@@ -74,13 +69,13 @@ void TableWindows::setHandViewVisible(bool visible) {
     if (screen_.joc) screen_.joc->setVisible(visible);
 }
 
+// A new overlay replaces the shown one, and with it a countdown that still runs.
 void TableWindows::addStartingWin(const std::string& first, const std::string& second) {
     if (!screen_.tableWin.shown()) return;
-    if (!screen_.startingWin.shown()) {
-        kit_.open(screen_.startingWin, StartingWindow::create(kit_), false);
-        if (screen_.chipsWin.shown()) kit_.scene().addChild(screen_.chipsWin.get());
-        kit_.raiseExitButton();
-    }
+    if (screen_.startingWin.shown()) screen_.startingWin->kill();
+    kit_.open(screen_.startingWin, StartingWindow::create(kit_), false);
+    if (screen_.chipsWin.shown()) kit_.scene().addChild(screen_.chipsWin.get());
+    kit_.raiseExitButton();
     screen_.startingWin->setTexts(first, second);
 }
 
@@ -112,7 +107,6 @@ bool TableWindows::readyShown() const {
 // The label follows what the server reports in the next seat sync, not the tap.
 void TableWindows::rdyf() {
     ports_.connection.queueReady(!readyShown());
-    kit_.state().table.originalTimeLimit = kOwnTurnSeconds;
     betting.originalTimeLimit = kOwnTurnSeconds;
 }
 
@@ -153,7 +147,7 @@ bool TableWindows::sendCards(const protocol::CardRecord& first, const protocol::
 // --- the table server's callbacks and syncs -----------------------------------------
 
 void TableWindows::onCallback(const protocol::TableCallback& callback) {
-    std::visit(Overloaded{
+    std::visit(protocol::Overloaded{
                    [this](const protocol::ChatLineRecord& line) {
                        chat_.lineArrived(line, screen_.tableWin.shown() ? screen_.tableWin.get().get() : nullptr);
                    },
@@ -231,7 +225,7 @@ void TableWindows::infoLoc(const protocol::SeatInfoRecord& info) {
 }
 
 void TableWindows::discon(const protocol::Discon& lost) {
-    if (!screen_.joc.shown() || !kit_.state().flags.suntInJoc) return;
+    if (!screen_.joc.shown() || !betting.suntInJoc) return;
     screen_.joc->showNotice(lost.username + " " + kit_.lang(104));
 }
 

@@ -2,7 +2,7 @@
 // table server's screen callbacks and the two shared objects' syncs change on them
 // (TableEvents), and what their own buttons do: the table screen's ready toggle, chat and
 // add-chips buttons, seat taps and jackpot badge, the hand view's own-card tap. It holds the
-// seat sync, the chat and the buy-in, and the betting values of the running hand.
+// seat sync, the chat and the buy-in.
 #pragma once
 
 #include <functional>
@@ -89,7 +89,9 @@ public:
     seats::SeatSync& seats() { return seats_; }
     TableChat& chat() { return chat_; }
     BuyIn& buyIn() { return buyIn_; }
-    view::BettingState betting;  // the running hand's betting values, the own chips `credits2` among them
+    // The running hand's betting values as the scene keeps them, the own chips `credits2` among
+    // them.
+    view::BettingState& betting;
 
 private:
     void bombUser(const protocol::ThrownItemRecord& item);

@@ -68,7 +68,7 @@ void SeatSync::syncFrameTable() {
         auto hand = parts_.joc.get();
         if (!hand || !hand->onStage() || !hand->visible()) return;
     }
-    if (!s_.flags.suntInJoc) kit_.hideLoading();
+    if (!s_.table.betting.suntInJoc) kit_.hideLoading();
     s_.table.numarJucatori = 0;
     auto& seatMap = s_.lists.jucatori.mutableObject();
     std::vector<std::string> panels;
@@ -115,7 +115,7 @@ void SeatSync::readOwnSlot(const protocol::SeatSlot& slot) {
     s_.lists.puncteArray.set(s_.identity.username, record);
 
     const bool ready = slot.ready == 1;
-    if (!s_.flags.suntInJoc) table->u->readyface->setVisible(ready);
+    if (!s_.table.betting.suntInJoc) table->u->readyface->setVisible(ready);
     table->rdy->setLabel(kit_.lang(ready ? 38 : 37));
 }
 
@@ -183,7 +183,7 @@ void SeatSync::fillPanel(int index, const protocol::SeatSlot& slot, const std::s
     panel->accountId = slot.user_id;
     panel->setAlpha(1);
     moveCardBack(index, slot);
-    panel->readyface->setVisible(slot.ready == 1 && !s_.flags.suntInJoc);
+    panel->readyface->setVisible(slot.ready == 1 && !s_.table.betting.suntInJoc);
     if (nameChanged) {
         panel->showName(name);
         panel->loadPic(smallPictureUrl(hosts(), picture));

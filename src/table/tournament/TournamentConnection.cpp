@@ -113,7 +113,7 @@ void TournamentConnection::startIntervalNextTable(int delayMs) {
 void TournamentConnection::gotoNextTable() {
     auto& f = scene_.flags;
     f.okToGo_1 = true;
-    if (f.thisisTournament && f.suntInJoc) return;
+    if (f.thisisTournament && scene_.table.betting.suntInJoc) return;
     if (table_->connected()) table_->close();
     f.newTournamentTable = true;
     if (connected()) close();
@@ -129,7 +129,7 @@ void TournamentConnection::gotoTournament() {
     table_->hideWinNotice();
     lobby_->closeTournamentWindows();
     table_->stopReconnect();
-    if (f.suntInJoc) return;
+    if (scene_.table.betting.suntInJoc) return;
     f.okToGo_1 = false;
     screens_->removeTableWindows();
     if (auto& nc = scene_.connections.nc; nc && nc->connected()) nc->close();
@@ -150,7 +150,7 @@ void TournamentConnection::connectToTournament() {
 
 void TournamentConnection::reconnectStep() {
     lobby_->closePlayerCard();
-    if (!scene_.flags.suntInJoc) {
+    if (!scene_.table.betting.suntInJoc) {
         gotoTournament();
         return;
     }
@@ -219,7 +219,7 @@ void TournamentConnection::PlayersCheck() {
     tourPlayersCheck_.stop();
     auto& f = scene_.flags;
     if (!f.thisisTournament) return;
-    if (scene_.table.numarJucatori > 1 || f.suntInJoc) {
+    if (scene_.table.numarJucatori > 1 || scene_.table.betting.suntInJoc) {
         armPlayersCheck(kPlayersCheckMs);
         return;
     }

@@ -75,7 +75,7 @@ TEST_F(Notices, LeaveSendsOnceAndStayRestoresTheHandView) {
     auto mnc = std::make_shared<apptest::FakeConnection>("mnc", clock, runtime.timers());
     mnc->up();
     scene().connections.mnc = mnc;
-    scene().table.uid = 77;
+    scene().table.betting.uid = 77;
     auto w = make();
     w->iesireFunc();
     EXPECT_EQ(w->b1->label(), "Leave");

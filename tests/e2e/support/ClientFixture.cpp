@@ -4,10 +4,13 @@
 #include <thread>
 
 #include "app/Scene.h"
+#include "app/back/BackNavigation.h"
+#include "app/notices/Notice2Window.h"
 #include "lobby/main_menu/MainMenu.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/render/Renderer.h"
+#include "table/screen/TableScreen.h"
 
 namespace e2e {
 
@@ -87,6 +90,16 @@ std::string ClientFixture::status() const {
 void ClientFixture::type(const platform::TextFieldPtr& field, const std::string& text) {
     runtime->stage().setFocus(field);
     runtime->stage().textInput(text);
+}
+
+bool ClientFixture::leaveTable() {
+    if (app::uExitFrame(scene()) != 8) return false;
+    std::shared_ptr<app::Notice2Window> confirmation;
+    for (const auto& c : client->tableScreen().tableWin->children())
+        if (auto n = std::dynamic_pointer_cast<app::Notice2Window>(c)) confirmation = n;
+    if (!confirmation) return false;
+    confirmation->b1->press();
+    return true;
 }
 
 void ClientFixture::screenshot(const std::string& name) {

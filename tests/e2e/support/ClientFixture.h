@@ -52,6 +52,9 @@ protected:
     void screenshot(const std::string& name);
     // Typing into a field, focused first.
     void type(const platform::TextFieldPtr& field, const std::string& text);
+    // At a table between hands: the back button, and yes on the leave confirmation it asks
+    // (false when it asked nothing).
+    bool leaveTable();
 
     platform::SystemClock clock;
     platform::FakeLocalStore store;

@@ -91,12 +91,13 @@ TEST_F(TableJoin, ARefusedJoinLeavesEveryWindowAndConnectionAsItWas) {
         {"reconnecting is off and the player did not ask", false, [](auto& s) { s.flags.cancelAnyReconnect = true; }},
         {"a tournament table before the last one is done", false,
          [](auto& s) { s.flags.thisisTournament = true, s.flags.okfornext = false; }},
-        {"during a hand", true, [](auto& s) { s.flags.suntInJoc = true; }},
+        {"during a hand", true, [](auto& s) { s.table.betting.suntInJoc = true; }},
         {"after being put out", true, [](auto& s) { s.flags.aruncatAfara = true; }},
     };
     for (const auto& c : cases) {
         auto& f = scene().flags;
-        f.cancelAnyReconnect = f.thisisTournament = f.suntInJoc = f.aruncatAfara = false;
+        f.cancelAnyReconnect = f.thisisTournament = f.aruncatAfara = false;
+        scene().table.betting.suntInJoc = false;
         f.okfornext = true;
         c.set(scene());
         scene().navigation.NEXT_STEP = "";
@@ -107,7 +108,8 @@ TEST_F(TableJoin, ARefusedJoinLeavesEveryWindowAndConnectionAsItWas) {
         EXPECT_FALSE(mnc->reconnectArmed()) << c.what;
     }
     // The player's own join lifts the block of a finished visit.
-    scene().flags.suntInJoc = scene().flags.aruncatAfara = false;
+    scene().table.betting.suntInJoc = false;
+    scene().flags.aruncatAfara = false;
     scene().flags.cancelAnyReconnect = true;
     mnc->gotoTable(15, "", true);
     EXPECT_EQ(connects().size(), 1u);
@@ -171,7 +173,7 @@ TEST_F(TableJoin, ASecondRetryStepWithinTheDebounceDoesNothingAndOneThatLeftNoth
 
 TEST_F(TableJoin, ADropDuringAHandRetriesAfterThreeSecondsThenEveryFiveAndHidesTheHandAtTheThirdStep) {
     seatAtCashTable();
-    scene().flags.suntInJoc = true;
+    scene().table.betting.suntInJoc = true;
     screens.handView = screens.handViewVisible = true;
     mnc->close();
     mnc->status(kClosed);
@@ -200,7 +202,8 @@ TEST_F(TableJoin, ADropDuringAHandRetriesAfterThreeSecondsThenEveryFiveAndHidesT
 TEST_F(TableJoin, WhileATournamentRetryRunsATableDropInAHandHidesTheHandViewAfterFifteenSeconds) {
     seatAtCashTable();
     auto& f = scene().flags;
-    f.thisisTournament = f.suntInJoc = f.tryingTournamentConnection = true;
+    f.thisisTournament = f.tryingTournamentConnection = true;
+    scene().table.betting.suntInJoc = true;
     screens.handView = screens.handViewVisible = true;
     mnc->close();
     mnc->status(kClosed);
@@ -223,7 +226,7 @@ TEST_F(TableJoin, ACashTableGivesUpAtTheFortiethFailedRetryATournamentTableNever
         f.okfornext = true;
         const int before = resetting.mobilInits;
         seatAtCashTable();
-        f.suntInJoc = tournament;
+        scene().table.betting.suntInJoc = tournament;
         mnc->close();
         mnc->status(kClosed);
         const std::size_t joined = connects().size();
@@ -242,7 +245,7 @@ TEST_F(TableJoin, ACashTableGivesUpAtTheFortiethFailedRetryATournamentTableNever
             EXPECT_EQ(scene().table.tryingtoreconect, 0);
         }
         scene().services().cleanVars();
-        f.suntInJoc = false;
+        scene().table.betting.suntInJoc = false;
     }
 }
 
@@ -258,7 +261,7 @@ TEST_F(TableJoin, AConnectThatNeverAnswersCountsTowardTheLimitWhenItsWatchdogGiv
 
 TEST_F(TableJoin, PingsGoEveryFourSecondsAndNineSecondsWithoutAnAnswerDropTheTable) {
     seatAtCashTable();
-    scene().table.uid = 33;
+    scene().table.betting.uid = 33;
     advanceTimers(8000);
     EXPECT_EQ(mnc->sentNames(), (std::vector<std::string>{"pingFromClient", "pingFromClient"}));
     EXPECT_EQ(mnc->sent[0].args, ValueArray{Value(33)});
@@ -299,7 +302,7 @@ TEST_F(TableJoin, ARefusalWhileTheRoomsWindowIsOpenLeavesThePlayerThereAndEndsTh
 
 TEST_F(TableJoin, AfterTheResetOfTheVisitNothingOfTheTableGoesOn) {
     seatAtCashTable();
-    scene().flags.suntInJoc = true;
+    scene().table.betting.suntInJoc = true;
     mnc->close();
     mnc->status(kClosed);
     ASSERT_TRUE(mnc->reconnectArmed());
@@ -352,7 +355,7 @@ TEST_F(TableJoin, EveryServerCallPassesTheDoorBeforeTheListenersSeeIt) {
 TEST_F(TableJoin, TheClientCallsCarryTheOwnIdsAndGoOnlyWhileTheTableIsUp) {
     seatAtCashTable();
     auto& s = scene();
-    s.table.uid = 33;
+    s.table.betting.uid = 33;
     s.table.maxCRED = 2000;
     s.balances.itemBombPrice = 10;
     mnc->sendBombUser(900, table::protocol::ThrownKind::Bow);

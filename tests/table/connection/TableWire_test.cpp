@@ -90,7 +90,7 @@ TEST_F(TableOnTheWire, TheJoinReachesTheTableAndItsCallsComeBackThroughTheDoor) 
                                                                             {"loc", amfNumber(4)}}))));
     ASSERT_TRUE(drive([&] { return events.usersSyncs == 1; }));
 
-    scene().table.uid = 33;
+    scene().table.betting.uid = 33;
     advanceTimers(table::TableConnection::kPingMs);
     ASSERT_TRUE(drive([&] { return peer.findCommand("pingFromClient") != nullptr; }));
     peer.send(command("pingReceived", 0, amfNull()));

@@ -82,7 +82,7 @@ TEST_F(ScreenCallbacks, SeatInformationAndALostConnectionShowOnlyOverAHand) {
 
     windows->onCallback(protocol::Discon{"ana"});
     EXPECT_FALSE(hand->notice->visible()) << "only a player in the hand is told";
-    scene().flags.suntInJoc = true;
+    scene().table.betting.suntInJoc = true;
     windows->onCallback(protocol::Discon{"ana"});
     EXPECT_TRUE(hand->notice->visible());
     EXPECT_EQ(hand->notice->text(), "ana L104");

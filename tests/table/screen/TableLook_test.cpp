@@ -59,7 +59,7 @@ struct TableLook : TableFixture {
 TEST_F(TableLook, AFullTableInTheMiddleOfAHand) {
     startTable();
     scene().table.gameStatus = true;
-    scene().flags.suntInJoc = true;
+    scene().table.betting.suntInJoc = true;
     windows->onJackpotSync(Value::object({{"puncte", 1234567}, {"hand", "royal flush"}, {"tip", "win"}}));
     auto hand = windows->newHandView();
     seatEveryone();

@@ -56,7 +56,7 @@ struct AtTheTable : apptest::AppFixture {
 
 TEST_F(AtTheTable, BackAsksAndLeavingSendsPlecOnce) {
     startScene();
-    scene().table.uid = 77;
+    scene().table.betting.uid = 77;
     EXPECT_EQ(app::uExitFrame(scene()), 8);
     auto notice = confirmation();
     ASSERT_TRUE(notice);

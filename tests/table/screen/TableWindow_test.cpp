@@ -56,12 +56,12 @@ TEST_F(TableWindowTest, TheLogKeepsItsSevenLatestLines) {
 TEST_F(TableWindowTest, TheReadyToggleAsksForTheOtherStateAndResetsTheTurnTime) {
     startTable();
     mnc->up();
-    scene().table.originalTimeLimit = 10;
+    scene().table.betting.originalTimeLimit = 10;
     windows->rdyf();
     tableWin().rdy->setLabel("L38");
     windows->rdyf();
     EXPECT_EQ(tableWin().rdy->label(), "L38") << "the label follows the server";
-    EXPECT_EQ(scene().table.originalTimeLimit, 30);
+    EXPECT_EQ(scene().table.betting.originalTimeLimit, 30);
     advance(499);
     EXPECT_TRUE(mnc->calls("gataFunc").empty());
     advance(1001);
@@ -128,9 +128,13 @@ TEST_F(TableWindowTest, TheStartingOverlayCountsDownThenSlidesAway) {
     auto overlay = screen->startingWin.get();
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->arrowState(), table::StartingWindow::kTextOnly);
+    overlay->startCount(5);
     windows->addStartingWin("L65", "");
-    EXPECT_EQ(screen->startingWin.get(), overlay) << "an overlay shown keeps its place, with new texts";
-    EXPECT_EQ(overlay->txt->text(), "L65");
+    EXPECT_FALSE(overlay->parent()) << "a new overlay replaces the shown one";
+    EXPECT_EQ(screen->startingWin->txt->text(), "L65");
+    advance(1000);
+    EXPECT_EQ(overlay->txt2->text(), "5s") << "and its countdown stops";
+    overlay = screen->startingWin.get();
     overlay->startCount(5);
     EXPECT_EQ(overlay->arrowState(), table::StartingWindow::kCounting);
     std::vector<std::string> shown;

@@ -44,11 +44,12 @@ TEST_F(TableSessionTest, TheTournamentNoticeStopsTheSharedRetryTimer) {
 
 TEST_F(TableSessionTest, TheSecondFrameScriptSetsTheTableDefaults) {
     auto& f = scene().flags;
-    f.suntInJoc = f.disconnected = f.okToGo_1 = f.justSendStartAction = true;
+    scene().table.betting.suntInJoc = true;
+    f.disconnected = f.okToGo_1 = f.justSendStartAction = true;
     f.okfornext = false;
     scene().table.lastReconnectCallTime = 5;
     scene().links().table().buildTableCallbacks();
-    EXPECT_FALSE(f.suntInJoc || f.disconnected || f.okToGo_1 || f.justSendStartAction);
+    EXPECT_FALSE(scene().table.betting.suntInJoc || f.disconnected || f.okToGo_1 || f.justSendStartAction);
     EXPECT_TRUE(f.okfornext);
     EXPECT_EQ(scene().table.lastReconnectCallTime, 0);
 }

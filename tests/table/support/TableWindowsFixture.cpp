@@ -31,7 +31,7 @@ void TableFixture::startTable(bool tournament) {
     for (int i = 0; i < app::kLangCount; ++i) s.lists.langs[static_cast<std::size_t>(i)] = "L" + std::to_string(i);
     s.identity.username = "me";
     s.identity.useru = kOwnAccount;
-    s.table.uid = kOwnUid;
+    s.table.betting.uid = kOwnUid;
     s.flags.thisisTournament = tournament;
     mnc = std::make_shared<RecordingConnection>(apptest::rtmpOn(clock), runtime.timers(), s);
     s.connections.mnc = mnc;

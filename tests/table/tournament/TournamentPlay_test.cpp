@@ -129,10 +129,10 @@ TEST_F(TournamentPlay, ThePlayersCheckWaitsForCompanyOrAHandsEndAndDoesNothingOn
     EXPECT_TRUE(mnc->connected());
     EXPECT_TRUE(tournc->playersCheckArmed()) << "again in 20 s";
     scene().table.numarJucatori = 1;
-    scene().flags.suntInJoc = true;
+    scene().table.betting.suntInJoc = true;
     advanceAnsweringPings(Tour::kPlayersCheckMs);
     EXPECT_TRUE(mnc->connected()) << "not during a hand";
-    scene().flags.suntInJoc = false;
+    scene().table.betting.suntInJoc = false;
     advanceAnsweringPings(Tour::kPlayersCheckMs - 1);
     EXPECT_TRUE(mnc->connected());
     advanceTimers(1);
@@ -148,7 +148,7 @@ TEST_F(TournamentPlay, ThePlayersCheckWaitsForCompanyOrAHandsEndAndDoesNothingOn
 
 TEST_F(TournamentPlay, ADropDuringAHandReconnectsOnlyTheTournamentWithItsReconnectRecord) {
     seatAtTournamentTable(1);
-    scene().flags.suntInJoc = true;
+    scene().table.betting.suntInJoc = true;
     mnc->status(kClosed);
     tournc->status(kClosed);
     advanceTimers(Tour::kRetryAfterCloseMs);
@@ -167,7 +167,7 @@ TEST_F(TournamentPlay, ADropDuringAHandReconnectsOnlyTheTournamentWithItsReconne
 TEST_F(TournamentPlay, ATableBackSoonAfterARetryStepStillBringsTheTournamentConnectionBack) {
     seatAtTournamentTable(1);
     tournc->close();  // down, and no tournament retry under way
-    scene().flags.suntInJoc = true;
+    scene().table.betting.suntInJoc = true;
     mnc->status(kClosed);
     advanceTimers(table::TableConnection::kRetryAfterDropMs);
     ASSERT_EQ(connectsTo("/turneu_c1/"), 2u);

@@ -112,7 +112,8 @@ def _blocked_ids(accounts, account, names) -> list:
 def controls(world: World) -> dict:
     """POST /world/account: {} lists the players; {"username", "credits"?, "trophies"?,
     "wheel"?, "premium"?, "blocked"?: [names]} changes one. POST /world/table: {"app", "do": "jackpot"} deals the
-    next hand for a jackpot; {"app", "do": "kick", "username"} puts a player off the table.
+    next hand for a jackpot; {"app", "do": "kick", "username"} puts a player off the table;
+    {"app", "do": "pace", "factor"} shortens the countdown, the bots' thinking and the streets.
     POST /world/tournament: {"do": "soon", "seconds"?} adds a tournament that starts soon.
     POST /world/pictures: {} lists the uploads received (player, width, height, EXIF orientation)."""
 
@@ -153,7 +154,13 @@ def controls(world: World) -> dict:
             return {"ok": True}
         if what == "kick":
             return {"ok": app.kick(str(body.get("username", "")))}
-        raise ValueError('do must be "jackpot" or "kick"')
+        if what == "pace":
+            factor = body.get("factor")
+            if isinstance(factor, bool) or not isinstance(factor, (int, float)) or not 0 < factor <= 1:
+                raise ValueError("factor must be a number above 0 and at most 1")
+            app.pace = float(factor)
+            return {"ok": True}
+        raise ValueError('do must be "jackpot", "kick" or "pace"')
 
     def tournament(body: dict):
         if body.get("do") != "soon":

@@ -128,6 +128,9 @@ class TableApp:
         self._draining = False
         self._start_time = 0
         self._rigged = False        # the next hand is dealt for a jackpot
+        # Scales the countdown, the bots' thinking and the streets dealt; a player's move time
+        # and the rest after a result (while the client pays the pots out) keep.
+        self.pace = 1.0
         self._hand_policy = bot_policy
         self.jackpot_value = JACKPOT_BASE * info.multiplu
         for name in info.bots:
@@ -558,6 +561,8 @@ class TableApp:
                 finally:
                     self._draining = False
             return
+        if fn not in (self._time_out, self._maybe_start):
+            delay *= self.pace
         self._timer = (self._host.call_later(delay, lambda: self._fire(fn)), fn)
 
     def _fire(self, fn: Callable[[], None]) -> None:
