@@ -23,15 +23,28 @@ namespace {
 using namespace std::chrono_literals;
 using platform::Value;
 
-// The callbacks seen, and the table's lowest buy-in.
+// The callbacks seen, the table's lowest buy-in, the own seat's id and whose turn it is.
 struct CallbackLog : table::TableEvents {
     void onCallback(const table::protocol::TableCallback& callback) override {
         names.emplace_back(table::protocol::callbackName(callback));
-        if (const auto* state = std::get_if<table::protocol::TableStateRecord>(&callback)) minCRED = state->minCRED;
+        namespace p = table::protocol;
+        if (const auto* state = std::get_if<p::TableStateRecord>(&callback)) {
+            minCRED = state->minCRED;
+            ownId = state->uid;
+        } else if (const auto* start = std::get_if<p::HandStartRecord>(&callback)) {
+            turnId = start->turnId;
+        } else if (const auto* turn = std::get_if<p::TurnRecord>(&callback)) {
+            turnId = turn->turnId;
+        } else if (const auto* round = std::get_if<p::BettingRoundRecord>(&callback)) {
+            turnId = round->turnid;
+        }
     }
+    bool ownTurn() const { return ownId > 0 && turnId == ownId; }
     bool saw(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
     std::vector<std::string> names;
     double minCRED = 0;
+    double ownId = 0;
+    double turnId = 0;
 };
 
 class TableE2ETest : public ClientFixture {
@@ -76,6 +89,9 @@ TEST_F(TableE2ETest, ATableSurvivesADropDuringAHandAndIsLeftWithPlec) {
     mnc().sendAddChips(platform::numberToText(hand.minCRED));
     mnc().queueReady(true);
     ASSERT_TRUE(runUntil([&] { return hand.saw("startJoc"); }, 30s)) << peerOutput();
+    // Dropped while the player is to act, the hand waits for him (a hand the bots end sooner
+    // would greet his return with a fresh table state instead).
+    ASSERT_TRUE(runUntil([&] { return hand.ownTurn(); }, 60s)) << peerOutput();
 
     ASSERT_EQ(control().closeApp(app), 1);
     ASSERT_TRUE(runUntil([&] { return hand.saw("reStart"); }, 20s)) << peerOutput();
