@@ -268,6 +268,21 @@ TEST_F(HandFlowTest, PreselectionsPlayOnTheOwnTurnUnlessTheCallGrew) {
     EXPECT_EQ(sent.back()[1].toText(), "FOLD");
 }
 
+// The own call that closed a round goes straight into the pot: in the next round nothing of it
+// lies in front of the player, so a bet is his to call in full.
+TEST_F(HandFlowTest, TheOwnChipsThatClosedARoundAreNotCountedInTheNext) {
+    sitDown();
+    startHand(4, 3, 5);
+    feed("changeTurn", turnTo(kMe, 10, "CALL", 10));
+    tap(*hand()->b2);
+    Value round = samples::bettingRound();
+    round.set("lastActionPot", 10);
+    feed("changeEtapa", round);
+    EXPECT_EQ(scene().table.betting.myPot, 0);
+    feed("changeTurn", turnTo(5, 20, "BET", 20));
+    EXPECT_EQ(hand()->b2->txt->text(), "CALL 20");
+}
+
 TEST_F(HandFlowTest, APlayerAllInChecksEachOwnTurnWithoutButtons) {
     sitDown();
     startHand(4, 3, 5);
