@@ -348,6 +348,20 @@ TEST_F(HandFlowTest, AHandWonByFoldsIsPaidWithoutShowingCards) {
     EXPECT_FALSE(hand()->mainPot->visible());
 }
 
+TEST_F(HandFlowTest, AResultThatComesTwiceIsShownAndCountedOnce) {
+    sitDown();
+    startHand(4, 3, 5);
+    const double handsBefore = scene().balances.jocuriJucate;
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    const std::size_t lines = tableWin().entries().size();
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    EXPECT_EQ(tableWin().entries().size(), lines);
+    EXPECT_EQ(scene().balances.jocuriJucate, handsBefore + 1);
+    EXPECT_FALSE(hand()->mainPot->visible()) << "the pot was paid out once";
+}
+
 TEST_F(HandFlowTest, TheServerTakesTheHandOrPutsThePlayerOff) {
     sitDown();
     startHand(kMe, 3, 5);
