@@ -15,6 +15,7 @@ HandFlow::HandFlow(app::WindowKit& kit, Ports ports)
       turns_(table_),
       showdown_(table_) {
     ports.windows.setActionHandler([this](const std::string& act, double amount) { turns_.faction(act, amount); });
+    start_.onHandDrawn([this] { playHeldTurns(); });
 }
 
 HandFlow::~HandFlow() { table_.windows.setActionHandler(nullptr); }
@@ -26,8 +27,11 @@ void HandFlow::onCallback(const protocol::TableCallback& callback) {
                    [this](const protocol::JocStarted&) { start_.jocStarted(); },
                    [this](const protocol::CountdownRecord& r) { start_.prepareStartV2(r); },
                    [this](const protocol::CancelStart&) { start_.cancelStart(); },
-                   [this](const protocol::HandStartRecord& r) { start_.startJoc(r); },
-                   [this](const protocol::TurnRecord& r) { turns_.changeTurn(r); },
+                   [this](const protocol::HandStartRecord& r) {
+                       heldTurns_.clear();  // the turns of a start that never showed
+                       start_.startJoc(r);
+                   },
+                   [this](const protocol::TurnRecord& r) { changeTurn(r); },
                    [this](const protocol::BettingRoundRecord& r) { turns_.changeEtapa(r); },
                    [this](const protocol::HandResultRecord& r) { showdown_.showWinner(r); },
                    [this](const protocol::TrownOut&) { turns_.trownOut(); },
@@ -35,6 +39,18 @@ void HandFlow::onCallback(const protocol::TableCallback& callback) {
                    [](const auto&) {},
                },
                callback);
+}
+
+void HandFlow::changeTurn(const protocol::TurnRecord& turn) {
+    if (!start_.drawingHand()) return turns_.changeTurn(turn);
+    if (heldTurns_.size() == kMaxHeldTurns) heldTurns_.pop_front();
+    heldTurns_.push_back(turn);
+}
+
+void HandFlow::playHeldTurns() {
+    std::deque<protocol::TurnRecord> held;
+    held.swap(heldTurns_);
+    for (const auto& turn : held) turns_.changeTurn(turn);
 }
 
 void HandFlow::aruncaAfara() {

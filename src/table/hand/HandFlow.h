@@ -6,6 +6,8 @@
 // server decides every rule of the game; the client never computes a pot, a winner or a turn.
 #pragma once
 
+#include <deque>
+
 #include "app/windows/WindowKit.h"
 #include "platform/net/Gateway.h"
 #include "table/hand/HandStart.h"
@@ -41,12 +43,18 @@ public:
 private:
     // `aruncaAfara`: the server puts the player off the table: back to the main menu.
     void aruncaAfara();
+    // A turn that comes while a hand start is still being drawn belongs to the new hand: it
+    // waits for that hand's view and is played on it once the start has laid out its buttons.
+    void changeTurn(const protocol::TurnRecord& turn);
+    void playHeldTurns();
 
     HandTable table_;
     PresenceUpdate presence_;
     HandStart start_;
     TurnFlow turns_;
     Showdown showdown_;
+    static constexpr std::size_t kMaxHeldTurns = 32;
+    std::deque<protocol::TurnRecord> heldTurns_;
 };
 
 }  // namespace table

@@ -249,14 +249,19 @@ bool HandStart::startJocFrame() {
     return true;
 }
 
+bool HandStart::drawingHand() const {
+    return startJocPost_.armed() || startJocFrame_.armed() || startJocFrame2_.armed();
+}
+
 void HandStart::startJocFrame2() {
-    auto* hand = t_.hand();
-    if (!hand) return;
-    hand->populate(cc_[0], cc_[1]);
-    drawBlindsAndDealer();
-    hand->buttons.b1.visible = hand->buttons.b2.visible = true;
-    // The call button reads CHECK when there is nothing to call (the big blind's own turn).
-    t_.showActionButtons({0, 1, 1});
+    if (auto* hand = t_.hand()) {
+        hand->populate(cc_[0], cc_[1]);
+        drawBlindsAndDealer();
+        hand->buttons.b1.visible = hand->buttons.b2.visible = true;
+        // The call button reads CHECK when there is nothing to call (the big blind's own turn).
+        t_.showActionButtons({0, 1, 1});
+    }
+    if (handDrawn_) handDrawn_();
 }
 
 void HandStart::drawBlindsAndDealer() {

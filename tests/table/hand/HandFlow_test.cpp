@@ -283,6 +283,25 @@ TEST_F(HandFlowTest, TheOwnChipsThatClosedARoundAreNotCountedInTheNext) {
     EXPECT_EQ(hand()->b2->txt->text(), "CALL 20");
 }
 
+// The first move of a hand can come before that hand's view is drawn, while the last hand's is
+// still on show: it is played on the new hand once its start is laid out.
+TEST_F(HandFlowTest, ATurnThatComesWithTheHandStartIsDrawnOnThatHand) {
+    sitDown();
+    startHand(4, 3, 5);
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    Value start = samples::handStart();
+    start.set("turnId", 4);
+    start.set("smallBlindId", 3);
+    start.set("bigBlindId", 5);
+    feed("startJoc", start);
+    feed("changeTurn", turnTo(kMe, 40, "RAISE", 40));
+    frames(4);
+    ASSERT_TRUE(hand());
+    EXPECT_EQ(hand()->b2->txt->text(), "CALL 40");
+    EXPECT_TRUE(chipsShown(4));
+}
+
 TEST_F(HandFlowTest, APlayerAllInChecksEachOwnTurnWithoutButtons) {
     sitDown();
     startHand(4, 3, 5);
