@@ -22,13 +22,19 @@ HandFlow::~HandFlow() { table_.windows.setActionHandler(nullptr); }
 
 void HandFlow::onCallback(const protocol::TableCallback& callback) {
     std::visit(protocol::Overloaded{
-                   [this](const protocol::TableStateRecord& r) { start_.init(r); },
-                   [this](const protocol::RestartRecord& r) { start_.reStart(r); },
+                   [this](const protocol::TableStateRecord& r) {
+                       heldTurns_.clear();
+                       start_.init(r);
+                   },
+                   [this](const protocol::RestartRecord& r) {
+                       heldTurns_.clear();
+                       start_.reStart(r);
+                   },
                    [this](const protocol::JocStarted&) { start_.jocStarted(); },
                    [this](const protocol::CountdownRecord& r) { start_.prepareStartV2(r); },
                    [this](const protocol::CancelStart&) { start_.cancelStart(); },
                    [this](const protocol::HandStartRecord& r) {
-                       heldTurns_.clear();  // the turns of a start that never showed
+                       heldTurns_.clear();
                        start_.startJoc(r);
                    },
                    [this](const protocol::TurnRecord& r) { changeTurn(r); },

@@ -45,6 +45,7 @@ private:
     void aruncaAfara();
     // A turn that comes while a hand start is still being drawn belongs to the new hand: it
     // waits for that hand's view and is played on it once the start has laid out its buttons.
+    // A new table state, restart or hand start drops the turns still waiting.
     void changeTurn(const protocol::TurnRecord& turn);
     void playHeldTurns();
 
