@@ -43,6 +43,10 @@ bool HandStart::tableGone() {
 // --- the table state ------------------------------------------------------------------
 
 void HandStart::init(const protocol::TableStateRecord& state) {
+    // A hand start still waiting for its seats belongs to the table before this state.
+    startJocPost_.stop();
+    startJocFrame_.stop();
+    startJocFrame2_.stop();
     cred_ = state;
     t_.state.flags.tryingTableConnection = false;
     t_.state.lists.puncteArray = platform::Value::object();

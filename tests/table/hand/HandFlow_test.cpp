@@ -302,6 +302,21 @@ TEST_F(HandFlowTest, ATurnThatComesWithTheHandStartIsDrawnOnThatHand) {
     EXPECT_TRUE(chipsShown(4));
 }
 
+// A hand start that was still waiting for its seats when the player left belongs to that table:
+// the next table's own state and seats do not deal it there.
+TEST_F(HandFlowTest, AHandStartLeftWaitingAtOneTableIsNotDealtAtTheNext) {
+    feed("init", samples::tableState());
+    startHand(kMe, 3, 5);  // before any seat sync: it waits
+    ASSERT_FALSE(hand());
+    windows->removeTableWindows();
+    frames(2);
+    windows->openTableScreen(false);
+    windows->showTableScreen(false);
+    sitDown();
+    frames(4);
+    EXPECT_FALSE(hand() && hand()->c1->visible()) << "no cards of the other table's hand";
+}
+
 TEST_F(HandFlowTest, APlayerAllInChecksEachOwnTurnWithoutButtons) {
     sitDown();
     startHand(4, 3, 5);
