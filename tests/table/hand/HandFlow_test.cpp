@@ -300,6 +300,18 @@ TEST_F(HandFlowTest, ATurnThatComesWithTheHandStartIsDrawnOnThatHand) {
     ASSERT_TRUE(hand());
     EXPECT_EQ(hand()->b2->txt->text(), "CALL 40");
     EXPECT_TRUE(chipsShown(4));
+
+    // A round dealt as quickly is dealt on the new hand's board, after the turns before it.
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    feed("startJoc", start);
+    feed("changeTurn", turnTo(kMe, 40, "RAISE", 40));
+    feed("changeEtapa", samples::bettingRound());
+    frames(4);
+    ASSERT_TRUE(hand());
+    EXPECT_TRUE(hand()->flop[2]->visible());
+    EXPECT_EQ(hand()->mainPotText->text(), "$120");
+    EXPECT_EQ(scene().table.betting.turnId, 4);
 }
 
 // A hand start that was still waiting for its seats when the player left belongs to that table:
