@@ -6,6 +6,8 @@
 // server decides every rule of the game; the client never computes a pot, a winner or a turn.
 #pragma once
 
+#include <deque>
+
 #include "app/windows/WindowKit.h"
 #include "platform/net/Gateway.h"
 #include "table/hand/HandStart.h"
@@ -41,12 +43,20 @@ public:
 private:
     // `aruncaAfara`: the server puts the player off the table: back to the main menu.
     void aruncaAfara();
+    // A turn, a new round, a result or a removal that comes while a hand start is still being
+    // drawn belongs to the new hand: it waits for that hand's view and is played on it, in the
+    // order it came, once the start has laid out its buttons. A new table state, restart or
+    // hand start drops what still waits.
+    void handle(const protocol::TableCallback& callback);
+    void playHeld();
 
     HandTable table_;
     PresenceUpdate presence_;
     HandStart start_;
     TurnFlow turns_;
     Showdown showdown_;
+    static constexpr std::size_t kMaxHeld = 32;
+    std::deque<protocol::TableCallback> held_;
 };
 
 }  // namespace table

@@ -43,6 +43,10 @@ bool HandStart::tableGone() {
 // --- the table state ------------------------------------------------------------------
 
 void HandStart::init(const protocol::TableStateRecord& state) {
+    // A hand start still waiting for its seats belongs to the table before this state.
+    startJocPost_.stop();
+    startJocFrame_.stop();
+    startJocFrame2_.stop();
     cred_ = state;
     t_.state.flags.tryingTableConnection = false;
     t_.state.lists.puncteArray = platform::Value::object();
@@ -249,14 +253,19 @@ bool HandStart::startJocFrame() {
     return true;
 }
 
+bool HandStart::drawingHand() const {
+    return startJocPost_.armed() || startJocFrame_.armed() || startJocFrame2_.armed();
+}
+
 void HandStart::startJocFrame2() {
-    auto* hand = t_.hand();
-    if (!hand) return;
-    hand->populate(cc_[0], cc_[1]);
-    drawBlindsAndDealer();
-    hand->buttons.b1.visible = hand->buttons.b2.visible = true;
-    // The call button reads CHECK when there is nothing to call (the big blind's own turn).
-    t_.showActionButtons({0, 1, 1});
+    if (auto* hand = t_.hand()) {
+        hand->populate(cc_[0], cc_[1]);
+        drawBlindsAndDealer();
+        hand->buttons.b1.visible = hand->buttons.b2.visible = true;
+        // The call button reads CHECK when there is nothing to call (the big blind's own turn).
+        t_.showActionButtons({0, 1, 1});
+    }
+    if (handDrawn_) handDrawn_();
 }
 
 void HandStart::drawBlindsAndDealer() {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <variant>
 
 #include "table/connection/TimerSlot.h"
@@ -38,6 +39,11 @@ public:
     void prepareStartV2(const protocol::CountdownRecord& countdown);
     void cancelStart();
     void startJoc(const protocol::HandStartRecord& start);
+    // Between a hand start and the frame that lays out its buttons: the hand view on show may
+    // still be the last hand's.
+    bool drawingHand() const;
+    // Called once the hand start has laid out its first turn.
+    void onHandDrawn(std::function<void()> drawn) { handDrawn_ = std::move(drawn); }
 
 private:
     void initFrame(const protocol::TableStateRecord& state);
@@ -60,6 +66,7 @@ private:
     // `cred`: the last table state or restart record.
     std::variant<std::monostate, protocol::TableStateRecord, protocol::RestartRecord> cred_;
     std::array<protocol::CardRecord, 2> cc_{};  // the own cards of the hand
+    std::function<void()> handDrawn_;
     TimerSlot reStartFrame1_, restartJocFrame_, prepareStart_, startJocPost_, startJocFrame_, startJocFrame2_;
 };
 

@@ -17,7 +17,9 @@ Showdown::Showdown(HandTable& table)
 
 void Showdown::showWinner(const protocol::HandResultRecord& result) {
     auto* hand = t_.hand();
-    if (!hand) return;
+    // The running hand's result is shown once: a copy that comes again after it would pay the
+    // pot out a second time and count the hand twice.
+    if (!hand || !t_.state.table.gameStatus) return;
     t_.state.table.gameStatus = false;
     paramsWinner_ = result;
     hand->removePots();

@@ -212,7 +212,9 @@ bool HandView::stackShown(int spot) const {
 
 void HandView::addPot(int spot, double amount, int level, bool toPot, bool fromPot) {
     if (spot < 0 || spot >= kSpotCount) return;
-    if (spot == kOwnSpot) betting_.myPot = amount;
+    // Chips that fly straight into the main pot (the move that closed a round) no longer lie in
+    // front of the player: the next round's call amount must not count them.
+    if (spot == kOwnSpot) betting_.myPot = toPot ? 0 : amount;
     if (stackShown(spot)) {
         auto& stack = pots[static_cast<std::size_t>(spot)];
         StackUpdate u = updateStack(amount, level, betting_.bigBLIND, app::shortAmount);

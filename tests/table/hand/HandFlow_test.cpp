@@ -268,6 +268,67 @@ TEST_F(HandFlowTest, PreselectionsPlayOnTheOwnTurnUnlessTheCallGrew) {
     EXPECT_EQ(sent.back()[1].toText(), "FOLD");
 }
 
+// The own call that closed a round goes straight into the pot: in the next round nothing of it
+// lies in front of the player, so a bet is his to call in full.
+TEST_F(HandFlowTest, TheOwnChipsThatClosedARoundAreNotCountedInTheNext) {
+    sitDown();
+    startHand(4, 3, 5);
+    feed("changeTurn", turnTo(kMe, 10, "CALL", 10));
+    tap(*hand()->b2);
+    Value round = samples::bettingRound();
+    round.set("lastActionPot", 10);
+    feed("changeEtapa", round);
+    EXPECT_EQ(scene().table.betting.myPot, 0);
+    feed("changeTurn", turnTo(5, 20, "BET", 20));
+    EXPECT_EQ(hand()->b2->txt->text(), "CALL 20");
+}
+
+// The first move of a hand can come before that hand's view is drawn, while the last hand's is
+// still on show: it is played on the new hand once its start is laid out.
+TEST_F(HandFlowTest, ATurnThatComesWithTheHandStartIsDrawnOnThatHand) {
+    sitDown();
+    startHand(4, 3, 5);
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    Value start = samples::handStart();
+    start.set("turnId", 4);
+    start.set("smallBlindId", 3);
+    start.set("bigBlindId", 5);
+    feed("startJoc", start);
+    feed("changeTurn", turnTo(kMe, 40, "RAISE", 40));
+    frames(4);
+    ASSERT_TRUE(hand());
+    EXPECT_EQ(hand()->b2->txt->text(), "CALL 40");
+    EXPECT_TRUE(chipsShown(4));
+
+    // A round dealt as quickly is dealt on the new hand's board, after the turns before it.
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    feed("startJoc", start);
+    feed("changeTurn", turnTo(kMe, 40, "RAISE", 40));
+    feed("changeEtapa", samples::bettingRound());
+    frames(4);
+    ASSERT_TRUE(hand());
+    EXPECT_TRUE(hand()->flop[2]->visible());
+    EXPECT_EQ(hand()->mainPotText->text(), "$120");
+    EXPECT_EQ(scene().table.betting.turnId, 4);
+}
+
+// A hand start that was still waiting for its seats when the player left belongs to that table:
+// the next table's own state and seats do not deal it there.
+TEST_F(HandFlowTest, AHandStartLeftWaitingAtOneTableIsNotDealtAtTheNext) {
+    feed("init", samples::tableState());
+    startHand(kMe, 3, 5);  // before any seat sync: it waits
+    ASSERT_FALSE(hand());
+    windows->removeTableWindows();
+    frames(2);
+    windows->openTableScreen(false);
+    windows->showTableScreen(false);
+    sitDown();
+    frames(4);
+    EXPECT_FALSE(hand() && hand()->c1->visible()) << "no cards of the other table's hand";
+}
+
 TEST_F(HandFlowTest, APlayerAllInChecksEachOwnTurnWithoutButtons) {
     sitDown();
     startHand(4, 3, 5);
@@ -331,6 +392,20 @@ TEST_F(HandFlowTest, AHandWonByFoldsIsPaidWithoutShowingCards) {
     advance(1100);
     EXPECT_TRUE(chipsShown(kMe));
     EXPECT_FALSE(hand()->mainPot->visible());
+}
+
+TEST_F(HandFlowTest, AResultThatComesTwiceIsShownAndCountedOnce) {
+    sitDown();
+    startHand(4, 3, 5);
+    const double handsBefore = scene().balances.jocuriJucate;
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    const std::size_t lines = tableWin().entries().size();
+    feed("showWinner", samples::showdown());
+    advance(5000);
+    EXPECT_EQ(tableWin().entries().size(), lines);
+    EXPECT_EQ(scene().balances.jocuriJucate, handsBefore + 1);
+    EXPECT_FALSE(hand()->mainPot->visible()) << "the pot was paid out once";
 }
 
 TEST_F(HandFlowTest, TheServerTakesTheHandOrPutsThePlayerOff) {
