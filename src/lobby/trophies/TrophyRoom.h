@@ -25,7 +25,8 @@ public:
     virtual void addTrophyRoom();
 
     bool shown() const override { return trophyROOM.shown(); }
-    double selectedTrophy() const override { return trophyROOM ? trophyROOM->selectedTrophy() : 0; }
+    // What the stamp reply sets: the trophy confirmed, not one tapped while the call was out.
+    double selectedTrophy() const override { return trophyROOM ? trophyROOM->confirmedTrophy() : 0; }
     void setDialogText(const std::string& text) override;
 
     app::WindowSlot<TrophyRoomWindow> trophyROOM;
