@@ -4,6 +4,7 @@
 // price, and the conversation's loads, polls, redraws and links.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -302,6 +303,22 @@ TEST_F(PeopleTest, TheConversationRedrawsOnlyWhenItsCountChanges) {
     ASSERT_TRUE(remoting->answer(listOf({message(8, "late")})));
     EXPECT_EQ(view->DATA.size(), 0u);
     EXPECT_FALSE(view->polling());
+}
+
+// The period comes from the server: one too large for the timer must not turn into a poll on
+// every tick.
+TEST_F(PeopleTest, APollPeriodTooLargeForTheTimerDoesNotPollOnEveryTick) {
+    for (double period : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(period);
+        scene().switches.messagesRefresh = period;
+        card("bob", 2);
+        ASSERT_EQ(remoting->openCount(), 1u);
+        ASSERT_TRUE(remoting->answer(Value::array()));
+        EXPECT_TRUE(conversation().polling());
+        advanceTimers(10'000);
+        EXPECT_EQ(remoting->openCount(), 0u) << "no poll within seconds";
+        people->playerInfo.remove();
+    }
 }
 
 TEST_F(PeopleTest, SendingReloadsTheConversationAndEmptiesTheInput) {
