@@ -125,6 +125,16 @@ TEST_F(PeopleTest, AListFillsTheWindowAndTheCacheTheCardsReadFrom) {
     EXPECT_EQ(people->prieteniWin->rowNames().size(), 2u);
 }
 
+// A list is outside input: an oversized one is cut before it is ordered (the ordering takes
+// time in the square of its length) and before a row and a picture load are made for each.
+TEST_F(PeopleTest, AnOversizedListIsCutToTheRowsTheWindowHolds) {
+    Value list = Value::array();
+    for (int i = 0; i < PeopleWindow::kMostRows + 500; ++i) list.push(entry(("p" + std::to_string(i)).c_str(), i, i));
+    people->initPrieteni(list);
+    EXPECT_EQ(people->prieteniWin->rowNames().size(), static_cast<std::size_t>(PeopleWindow::kMostRows));
+    EXPECT_EQ(scene().lists.prieteni.size(), static_cast<std::size_t>(PeopleWindow::kMostRows));
+}
+
 TEST_F(PeopleTest, TheSearchSendsTheNameAsTypedAndItsRepliesOpenTheResultsOrSayNone) {
     people->initPrieteni(listOf({entry("ann", 1, 1)}));
     advanceTimers(PeopleWindow::kSetUpMs);
