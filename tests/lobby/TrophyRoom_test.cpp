@@ -156,16 +156,22 @@ TEST_F(TrophyRoomTest, ConfirmingSetsTheStampAndReSelectingItRemovesIt) {
     EXPECT_EQ(scene().identity.stamp, 4);
 }
 
-// The reply names no trophy: it answers the one confirmed, whatever was tapped since.
-TEST_F(TrophyRoomTest, AStampReplyAnswersTheTrophyConfirmedNotTheOneTappedSince) {
-    trophies->addTrophyRoom();
-    tapTrophy(2);
-    tap(*room().blockb1);
-    tap(*room().blockb2);
-    tapTrophy(1);  // not owned: only the hint
-    answerStamp();
-    EXPECT_EQ(scene().identity.stamp, 2);
-    EXPECT_EQ(room().txt->text(), "L318");
+// The reply names no trophy: it answers the one confirmed, whatever was tapped since, also
+// in a room opened again while the call was out.
+TEST_F(TrophyRoomTest, AStampReplyAnswersTheTrophyConfirmedNotOneTappedSince) {
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        scene().identity.stamp = 0;
+        trophies->addTrophyRoom();
+        tapTrophy(2);
+        tap(*room().blockb1);
+        if (reopened) trophies->addTrophyRoom();
+        tap(*room().blockb2);
+        tapTrophy(1);  // not owned: only the hint
+        answerStamp();
+        EXPECT_EQ(scene().identity.stamp, 2);
+        EXPECT_EQ(room().txt->text(), "L318");
+    }
 }
 
 TEST_F(TrophyRoomTest, AStampReplyAfterTheRoomClosedChangesNothing) {

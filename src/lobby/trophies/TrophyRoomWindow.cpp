@@ -181,7 +181,6 @@ void TrophyRoomWindow::blockb1f() {
     txt->setText("Loading..");
     txt2->setText("OK");
     blockb1->setVisible(false);
-    confirmedTrophy_ = selectedTrophy_;
     if (addStamp_) addStamp_(selectedTrophy_);
 }
 

@@ -45,8 +45,6 @@ public:
     void reArrangeItems(const app::ScreenOffsets& fit) override;
 
     double selectedTrophy() const { return selectedTrophy_; }
-    // The trophy of the last stamp call: its reply names none, and taps may have moved on.
-    double confirmedTrophy() const { return confirmedTrophy_; }
     int frames() const { return frames_; }
     bool reverse() const { return reverse_; }
     bool fading() const { return frameListener_ != 0; }
@@ -75,7 +73,6 @@ private:
     int frames_ = kFramesAtStart;
     bool reverse_ = false;
     double selectedTrophy_ = 0;
-    double confirmedTrophy_ = 0;
     platform::ListenerId frameListener_ = 0;
 };
 
