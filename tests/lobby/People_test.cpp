@@ -4,6 +4,7 @@
 // price, and the conversation's loads, polls, redraws and links.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -122,6 +123,16 @@ TEST_F(PeopleTest, AListFillsTheWindowAndTheCacheTheCardsReadFrom) {
     EXPECT_EQ(scene().lists.puncteArray["ann"]["total"].toNumber(), 9);
     EXPECT_TRUE(scene().lists.puncteArray["me"].isNone());
     EXPECT_EQ(people->prieteniWin->rowNames().size(), 2u);
+}
+
+// A list is outside input: an oversized one is cut before it is ordered (the ordering takes
+// time in the square of its length) and before a row and a picture load are made for each.
+TEST_F(PeopleTest, AnOversizedListIsCutToTheRowsTheWindowHolds) {
+    Value list = Value::array();
+    for (int i = 0; i < PeopleWindow::kMostRows + 500; ++i) list.push(entry(("p" + std::to_string(i)).c_str(), i, i));
+    people->initPrieteni(list);
+    EXPECT_EQ(people->prieteniWin->rowNames().size(), static_cast<std::size_t>(PeopleWindow::kMostRows));
+    EXPECT_EQ(scene().lists.prieteni.size(), static_cast<std::size_t>(PeopleWindow::kMostRows));
 }
 
 TEST_F(PeopleTest, TheSearchSendsTheNameAsTypedAndItsRepliesOpenTheResultsOrSayNone) {
@@ -302,6 +313,22 @@ TEST_F(PeopleTest, TheConversationRedrawsOnlyWhenItsCountChanges) {
     ASSERT_TRUE(remoting->answer(listOf({message(8, "late")})));
     EXPECT_EQ(view->DATA.size(), 0u);
     EXPECT_FALSE(view->polling());
+}
+
+// The period comes from the server: one too large for the timer must not turn into a poll on
+// every tick.
+TEST_F(PeopleTest, APollPeriodTooLargeForTheTimerDoesNotPollOnEveryTick) {
+    for (double period : {1e300, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(period);
+        scene().switches.messagesRefresh = period;
+        card("bob", 2);
+        ASSERT_EQ(remoting->openCount(), 1u);
+        ASSERT_TRUE(remoting->answer(Value::array()));
+        EXPECT_TRUE(conversation().polling());
+        advanceTimers(10'000);
+        EXPECT_EQ(remoting->openCount(), 0u) << "no poll within seconds";
+        people->playerInfo.remove();
+    }
 }
 
 TEST_F(PeopleTest, SendingReloadsTheConversationAndEmptiesTheInput) {

@@ -316,6 +316,25 @@ TEST_F(ProfileTest, AnUnblockThatWasNotCarriedOutKeepsTheNameForTheNextOne) {
     }
 }
 
+// A start-up refresh renumbers the names while the list is open: each link shown must still
+// unblock the name written beside it.
+TEST_F(ProfileTest, ARefreshWhileTheListIsOpenKeepsEachLinkOnItsName) {
+    profile->loadProfilPage();
+    profile->openBlockedList();
+    scene().identity.blocked_users = "cris,dan";  // bob was unblocked elsewhere
+    profile->refreshProfilePage();
+    const std::string shown = list().info->htmlText();
+    const std::size_t dan = shown.find("dan [ <a href='event:");
+    ASSERT_NE(dan, std::string::npos);
+    const std::size_t number = dan + std::string("dan [ <a href='event:").size();
+    const std::size_t sent = parts.http.sent().size();
+    link(list().info, shown.substr(number, shown.find('\'', number) - number));
+    ASSERT_EQ(parts.http.sent().size(), sent + 1);
+    EXPECT_EQ(sentForm(sent).get("blocked"), "cris") << "dan's link unblocks dan";
+    EXPECT_EQ(sentForm(sent).get("blockednr"), "1");
+    ASSERT_TRUE(parts.http.respondBody(200, "errortxt=ok"));
+}
+
 TEST_F(ProfileTest, AReplyAfterTheListClosedChangesNothingButTheOverlay) {
     profile->loadProfilPage();
     profile->openBlockedList();

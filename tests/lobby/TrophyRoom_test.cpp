@@ -110,7 +110,7 @@ TEST_F(TrophyRoomTest, ATapOffersTheStampOrSaysHowTheTrophyIsWon) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.trophy);
         tapTrophy(c.trophy);
-        EXPECT_EQ(trophies->selectedTrophy(), c.trophy);
+        EXPECT_EQ(room().selectedTrophy(), c.trophy);
         EXPECT_TRUE(room().dialogShown());
         EXPECT_EQ(room().txt->text(), c.message);
         EXPECT_EQ(room().txt2->text(), c.close);
@@ -154,6 +154,24 @@ TEST_F(TrophyRoomTest, ConfirmingSetsTheStampAndReSelectingItRemovesIt) {
     tap(*room().blockb1);
     answerStamp();
     EXPECT_EQ(scene().identity.stamp, 4);
+}
+
+// The reply names no trophy: it answers the one confirmed, whatever was tapped since, also
+// in a room opened again while the call was out.
+TEST_F(TrophyRoomTest, AStampReplyAnswersTheTrophyConfirmedNotOneTappedSince) {
+    for (bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened);
+        scene().identity.stamp = 0;
+        trophies->addTrophyRoom();
+        tapTrophy(2);
+        tap(*room().blockb1);
+        if (reopened) trophies->addTrophyRoom();
+        tap(*room().blockb2);
+        tapTrophy(1);  // not owned: only the hint
+        answerStamp();
+        EXPECT_EQ(scene().identity.stamp, 2);
+        EXPECT_EQ(room().txt->text(), "L318");
+    }
 }
 
 TEST_F(TrophyRoomTest, AStampReplyAfterTheRoomClosedChangesNothing) {

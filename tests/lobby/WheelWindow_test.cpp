@@ -138,6 +138,26 @@ TEST_F(WheelWindowTest, ASpinSentAwayOrClosedGoesOnUnseenAndClaimsOnce) {
     }
 }
 
+// The sector stays named until the claim's reply: a wheel opened again (a rewarded advert opens
+// it directly) while a sent-away spin still turns must not pay the same spin a second time.
+TEST_F(WheelWindowTest, AWheelOpenedAgainWhileASpinTurnsUnseenPaysNoSecondPrize) {
+    const double before = scene().balances.credits;
+    openAndSpin(7);
+    frames(10);
+    app::uExitFrame(scene());
+    frames(40);  // slid out, still turning
+    ASSERT_EQ(wheel->spinsRunning(), 1u);
+    wheel->addRoata();
+    if (auto again = wheel->roataWin.get(); again && wheel->roataWin.shown()) {
+        frames(30);
+        tap(*again->but);
+    }
+    for (int n = 0; n < 1200 && wheel->spinsRunning() > 0; ++n) frames();
+    EXPECT_EQ(wheel->spinsRunning(), 0u);
+    EXPECT_EQ(scene().balances.credits, before + 100000);
+    EXPECT_EQ(claimsSent(), 1u);
+}
+
 TEST_F(WheelWindowTest, AStateThatNamesNoSectorSpinsNothing) {
     for (double state : {0.0, 13.0, -1.0}) {
         SCOPED_TRACE(state);

@@ -1,6 +1,7 @@
 #include "lobby/people/Conversation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Scene.h"
 #include "app/textinput/TextDisplay.h"
@@ -118,7 +119,9 @@ void Conversation::completeHandler(const Value& reply) {
 }
 
 void Conversation::restartPolls() {
-    const double seconds = std::max(kit_.state().switches.messagesRefresh, kShortestRefreshSeconds);
+    const double asked = kit_.state().switches.messagesRefresh;
+    const double seconds = std::isnan(asked) ? kShortestRefreshSeconds
+                                             : std::clamp(asked, kShortestRefreshSeconds, kLongestRefreshSeconds);
     std::weak_ptr<Conversation> weak = std::static_pointer_cast<Conversation>(self());
     refreshMessages_.every(static_cast<std::int64_t>(1000 * seconds), [weak] {
         if (auto me = weak.lock()) me->refreshMessagesFunc();

@@ -33,6 +33,9 @@ public:
     static constexpr double kWidth = 520, kHeight = 392;
     // A poll period below this is taken as this: a server's 0 would ask on every tick.
     static constexpr double kShortestRefreshSeconds = 1;
+    // And one above this as this: the timer counts whole milliseconds, which a huge period
+    // would overflow.
+    static constexpr double kLongestRefreshSeconds = 24 * 60 * 60;
 
     // What the view asks of its card: the status line, and the send button's action (the
     // input's Enter key runs it).

@@ -39,6 +39,17 @@ constexpr double kSearchX = (app::kDesignWidth - kSearchW) / 2, kSearchY = (app:
 
 bool romanian(const app::WindowKit& kit) { return kit.state().identity.limba == "ro"; }
 
+// The first `most` entries of a list, in their received order.
+Value firstEntries(const Value& list, int most) {
+    if (list.size() <= static_cast<std::size_t>(most)) return list;
+    Value cut = Value::array();
+    for (const Value& entry : list.arrayRef()) {
+        if (cut.size() == static_cast<std::size_t>(most)) break;
+        cut.push(entry);
+    }
+    return cut;
+}
+
 // A triangle pointing up or down in the middle of a page button.
 void addArrow(app::ui::Button& button, bool pointsUp) {
     auto arrow = std::make_shared<platform::Shape>();
@@ -238,7 +249,8 @@ void PeopleWindow::addSearch() {
 // --- the list --------------------------------------------------------------------------------
 
 Value PeopleWindow::fill(ListKind kind, const Value& list) {
-    const Value ordered = kind == ListKind::Inbox ? people::arangeAr2(list) : people::arangeAr(list);
+    const Value received = firstEntries(list, kMostRows);
+    const Value ordered = kind == ListKind::Inbox ? people::arangeAr2(received) : people::arangeAr(received);
     auto& s = kit().state();
     const table::seats::PictureHosts hosts{kit().config().imagesHost, kit().config().socialPictureHost};
     Value records = Value::object();

@@ -66,6 +66,8 @@ public:
     static constexpr int kPageRows = 5;
     static constexpr int kSetUpMs = 300;
     static constexpr int kNameLimit = 30;  // the search field's characters
+    // The most entries of a list the window shows; the rest of an oversized list is dropped.
+    static constexpr int kMostRows = 1000;
 
     // What the window asks of the people owner.
     struct Actions {

@@ -292,7 +292,11 @@ void PlayerCard::addPlayerInfo(const std::string& name, const Value& record) {
     const auto& s = kit().state();
     std::string text = people::cardText(tip, name, record, s.flags.thisisTournament, s.lists);
     txt->setHtmlText(text);
-    if (tip == people::kSeatCard) addStamp(static_cast<int>(record["stamp"].toNumber()));
+    if (tip == people::kSeatCard) {
+        // A missing or out-of-range value is no stamp; it is never cast to a whole number.
+        const double stamp = record["stamp"].toNumber();
+        addStamp(stamp >= 1 && stamp <= 7 ? static_cast<int>(stamp) : 0);
+    }
     if (!record["thumb"].isNone()) loadPic(record.text("thumb"));
     const people::CardFacts facts{
         .tip = tip,

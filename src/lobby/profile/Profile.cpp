@@ -34,8 +34,12 @@ void Profile::loadProfilPage() {
     if (kit_.config().androidBilling()) screens_.online.reloadInventory();
 }
 
+// The refresh renumbers the blocked names: an open list is written again, so that each link
+// carries the number of the name beside it.
 void Profile::refreshProfilePage() {
-    if (profileShown()) profil->refresh();
+    if (!profileShown()) return;
+    profil->refresh();
+    if (infoWin.shown()) showBlockedList();
 }
 
 void Profile::showPassword(const std::string& password) {

@@ -20,6 +20,7 @@ void TrophyRoom::setDialogText(const std::string& text) {
 }
 
 void TrophyRoom::addStamp(double trophy) {
+    sentTrophy_ = trophy;
     if (queue_) queue_->addStamp(trophy);
     else platform::log::error("trophies", "no call queue: the stamp call cannot be sent");
 }

@@ -25,7 +25,9 @@ public:
     virtual void addTrophyRoom();
 
     bool shown() const override { return trophyROOM.shown(); }
-    double selectedTrophy() const override { return trophyROOM ? trophyROOM->selectedTrophy() : 0; }
+    // What the stamp reply sets: the reply names no trophy, so it is the one last sent, not one
+    // tapped while the call was out nor the choice of a room opened since.
+    double selectedTrophy() const override { return sentTrophy_; }
     void setDialogText(const std::string& text) override;
 
     app::WindowSlot<TrophyRoomWindow> trophyROOM;
@@ -35,6 +37,7 @@ private:
 
     app::WindowKit& kit_;
     services::CallQueue* queue_ = nullptr;
+    double sentTrophy_ = 0;
 };
 
 }  // namespace lobby

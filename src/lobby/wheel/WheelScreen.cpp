@@ -33,7 +33,9 @@ void WheelScreen::setDraw(Draw draw) {
 }
 
 void WheelScreen::addRoata() {
-    if (roataWin.shown()) return;
+    // A spin sent away still holds the sector the server named: a second wheel would spin and
+    // pay the same sector again before the claim's reply names the next one.
+    if (roataWin.shown() || !spinning_.empty()) return;
     auto window = kit_.open(roataWin, WheelWindow::create(kit_, hooks_), true);
     window->sc->setText(kit_.lang(302));
 }

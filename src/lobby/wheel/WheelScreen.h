@@ -36,7 +36,7 @@ public:
     void setDraw(Draw draw);
 
     bool shown() const override { return roataWin.shown() && roataWin->visible(); }
-    // Opens the wheel, dropped in, when none is shown.
+    // Opens the wheel, dropped in, when none is shown and no spin turns unseen.
     void addRoata() override;
     // The stop on `sector` (1 to 12): credit, prize notice, claim.
     void consumaBonus(double sector);
