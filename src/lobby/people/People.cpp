@@ -4,6 +4,7 @@
 #include "app/SceneServices.h"
 #include "lobby/people/PersonEntries.h"
 #include "table/connection/TableConnection.h"
+#include "table/effects/ThrownItems.h"
 #include "table/screen/TableScreen.h"
 #include "table/seats/BlockedNames.h"
 
@@ -192,8 +193,8 @@ void People::reportUser(const Value& uid, const std::string& name) {
 }
 
 void People::bombUser(const Value& uid, const std::string& kind) {
-    if (!ports_.table.connected()) return;
-    ports_.table.sendBombUser(uid.toNumber(), kind == "bow" ? table::protocol::ThrownKind::Bow : table::protocol::ThrownKind::Bomb);
+    table::effects::bombUser(ports_.table, uid.toNumber(),
+                             kind == "bow" ? table::protocol::ThrownKind::Bow : table::protocol::ThrownKind::Bomb);
 }
 
 void People::completeHandlerAddFriend(const std::string& name) {

@@ -15,16 +15,6 @@ namespace {
 constexpr double kBoxX = 8, kBoxY = 5;
 constexpr double kTextX = 132, kTextWidth = 250;
 
-// A bitmap of the picture fitted into the 110 x 76 box and placed in it.
-platform::BitmapPtr fittedPicture(std::shared_ptr<const platform::Image> image) {
-    const auto fit = table::seats::fitPicture(image->width, image->height);
-    auto bitmap = std::make_shared<platform::Bitmap>(std::move(image), true);
-    bitmap->setWidth(fit.width);
-    bitmap->setHeight(fit.height);
-    bitmap->setPosition(fit.x, fit.y);
-    return bitmap;
-}
-
 void drawBackground(platform::Graphics& g) {
     g.lineStyle(theme::kPanelRimWidth, theme::kPanelRim);
     g.beginVerticalGradientFill(theme::kPanelTop, theme::kPanelBottom, 0, PeopleRow::kHeight);
@@ -106,7 +96,7 @@ void PeopleRow::loaded(const platform::PictureResult& result) {
     ticket_ = 0;
     if (!result.ok() || result.image->empty()) return;
     imageHolder->removeChildren();
-    bitmap_ = fittedPicture(result.image);
+    bitmap_ = table::seats::fittedBitmap(result.image);
     imageHolder->addChild(bitmap_);
     std::weak_ptr<PeopleRow> weak = std::static_pointer_cast<PeopleRow>(self());
     settle_.once(kSettleMs, [weak] {

@@ -56,11 +56,7 @@ void PicturePanel::loaded(const platform::PictureResult& result) {
     if (!result.ok() || result.image->empty()) return;
     imageHolder->removeChildren();
     imageHolder->setAlpha(0);
-    bitmap_ = std::make_shared<platform::Bitmap>(result.image, true);
-    const auto fit = table::seats::fitPicture(result.image->width, result.image->height);
-    bitmap_->setWidth(fit.width);
-    bitmap_->setHeight(fit.height);
-    bitmap_->setPosition(fit.x, fit.y);
+    bitmap_ = table::seats::fittedBitmap(result.image);
     imageHolder->addChild(bitmap_);
     std::weak_ptr<PicturePanel> weak = std::static_pointer_cast<PicturePanel>(self());
     fade_.every(kFadeStepMs, [weak] {

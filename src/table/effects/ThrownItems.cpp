@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "app/Scene.h"
 #include "table/connection/TableConnection.h"
 #include "table/effects/BombEffect.h"
 #include "table/effects/BowEffect.h"
@@ -42,10 +41,9 @@ double itemPrice(const app::SceneState& state) {
     return protocol::thrownItemPrice(state.balances.itemBombPrice, state.table.maxCRED);
 }
 
-bool bombUser(app::Scene& scene, double who, protocol::ThrownKind kind) {
-    auto* mnc = dynamic_cast<TableConnection*>(scene.connections.mnc.get());
-    if (!mnc || !mnc->connected()) return false;
-    mnc->sendBombUser(who, kind);
+bool bombUser(TableConnection& mnc, double who, protocol::ThrownKind kind) {
+    if (!mnc.connected()) return false;
+    mnc.sendBombUser(who, kind);
     return true;
 }
 

@@ -11,8 +11,8 @@
 #include "table/protocol/TableCalls.h"
 #include "table/screen/TableWindow.h"
 
-namespace app {
-class Scene;
+namespace table {
+class TableConnection;
 }
 
 namespace table::effects {
@@ -24,7 +24,7 @@ double itemPrice(const app::SceneState& state);
 // `bombUser`: throws an item at the player of account `who`, through the table connection. The
 // server charges the price and sends the throw back to everyone at the table. Without a table
 // connection that is up nothing is sent, and it answers false.
-bool bombUser(app::Scene& scene, double who, protocol::ThrownKind kind = protocol::ThrownKind::Bomb);
+bool bombUser(TableConnection& mnc, double who, protocol::ThrownKind kind = protocol::ThrownKind::Bomb);
 
 // What `blow` plays on the table screen for a kind of item, from the thrower's panel to the
 // target's; any other kind plays nothing.

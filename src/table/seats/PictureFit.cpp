@@ -30,4 +30,13 @@ FittedPicture fitPicture(double w, double h) {
     return f;
 }
 
+platform::BitmapPtr fittedBitmap(std::shared_ptr<const platform::Image> image) {
+    const FittedPicture fit = fitPicture(image->width, image->height);
+    auto bitmap = std::make_shared<platform::Bitmap>(std::move(image), true);
+    bitmap->setWidth(fit.width);
+    bitmap->setHeight(fit.height);
+    bitmap->setPosition(fit.x, fit.y);
+    return bitmap;
+}
+
 }  // namespace table::seats

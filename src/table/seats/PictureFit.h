@@ -3,6 +3,10 @@
 // side where it falls short.
 #pragma once
 
+#include <memory>
+
+#include "platform/display/Bitmap.h"
+
 namespace table::seats {
 
 inline constexpr double kPictureBoxWidth = 110;
@@ -18,5 +22,8 @@ struct FittedPicture {
 // when still too wide); one that already touches the box on one side keeps its size. A picture
 // without pixels is drawn at no size in the box's centre.
 FittedPicture fitPicture(double width, double height);
+
+// A smoothed bitmap of the picture at its fitted size and place in the box.
+platform::BitmapPtr fittedBitmap(std::shared_ptr<const platform::Image> image);
 
 }  // namespace table::seats

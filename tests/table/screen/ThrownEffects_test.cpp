@@ -48,7 +48,7 @@ TEST_F(ThrownEffects, AThrowIsSentOnlyOverAnOpenTableConnectionAtTheTablesPrice)
     startSeated(false);
     scene().balances.itemBombPrice = 10;
     scene().table.maxCRED = 2000;
-    EXPECT_FALSE(effects::bombUser(scene(), kAna));
+    EXPECT_FALSE(effects::bombUser(*mnc, kAna));
     frames(10);
     EXPECT_TRUE(mnc->sent.empty());
     EXPECT_EQ(blows().numChildren(), 0u) << "offline nothing is thrown and nothing plays";
@@ -62,7 +62,7 @@ TEST_F(ThrownEffects, AThrowIsSentOnlyOverAnOpenTableConnectionAtTheTablesPrice)
     for (const Case c : {Case{2000, 200, protocol::ThrownKind::Bomb, "bomb"},
                          Case{995, 100, protocol::ThrownKind::Bow, "bow"}}) {
         scene().table.maxCRED = c.maxCRED;
-        ASSERT_TRUE(effects::bombUser(scene(), kAna, c.kind));
+        ASSERT_TRUE(effects::bombUser(*mnc, kAna, c.kind));
         EXPECT_EQ(effects::itemPrice(scene()), c.price);
         const platform::Value record = mnc->calls("bombUser").back().at(0);
         EXPECT_EQ(record["who"].toNumber(), kAna);
